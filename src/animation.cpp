@@ -1,0 +1,27 @@
+// The animation timer. It re-arms itself for the life of the process; while
+// the animation is stopped a tick does nothing else, so the phase and the
+// teapot's place are kept for the restart.
+#include "animation.h"
+
+#include "scene.h"
+
+#include <GL/glut.h>
+
+#include <cmath>
+
+constexpr double TEAPOT_SWING = 5.0; // half the teapot's travel along x, scene units
+
+void timer(int /*value*/)
+{
+    // After an event in the panel its window stays current; the redraw
+    // request must go to the main window.
+    glutSetWindow(main_window);
+    if (running == 1) {
+        // The frame answering this request is drawn after the callback
+        // returns, so it shows the position set below.
+        glutPostRedisplay();
+        teapot_x = std::cos(phase) * TEAPOT_SWING;
+        phase = (speed * PI_APPROX) / 180 + phase;
+    }
+    glutTimerFunc(TIMER_INTERVAL_MS, timer, 0);
+}
