@@ -1,0 +1,65 @@
+// Starts a private Xvfb with -displayfd, so the server picks a free display
+// number itself and tells it once it is ready to take connections.
+#include "display.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+pid_t server_pid = 0;
+std::string display_name;
+
+void stop_server()
+{
+    if (server_pid > 0) {
+        kill(server_pid, SIGTERM);
+        waitpid(server_pid, nullptr, 0);
+        server_pid = 0;
+    }
+}
+
+} // namespace
+
+std::string use_private_display()
+{
+    if (!display_name.empty()) {
+        return display_name;
+    }
+    int fds[2];
+    if (pipe(fds) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    server_pid = fork();
+    if (server_pid == 0) {
+        close(fds[0]);
+        const std::string fd = std::to_string(fds[1]);
+        // Quiet the server's log; errors still end the test via the pipe.
+        std::freopen("/dev/null", "w", stderr);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+               "-noreset", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') {
+        number += c;
+    }
+    close(fds[0]);
+    if (number.empty()) {
+        stop_server();
+        throw std::runtime_error("Xvfb did not start");
+    }
+    std::atexit(stop_server);
+    display_name = ":" + number;
+    setenv("DISPLAY", display_name.c_str(), 1);
+    // Mesa's software rasteriser is what every machine has; make it explicit.
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    return display_name;
+}

@@ -1,0 +1,9 @@
+// A private X display for one test process: an Xvfb server of its own, so
+// tests never touch the user's screen and can run side by side.
+#pragma once
+
+#include <string>
+
+// Starts Xvfb (1280 x 1024, 24-bit) once per process and points DISPLAY at
+// it; the server is stopped when the process exits. Returns the display name.
+std::string use_private_display();

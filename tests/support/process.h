@@ -1,0 +1,34 @@
+// The built demo as a child process: started with arguments, observed while
+// it runs, and waited for with a deadline.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+class ChildProcess {
+  public:
+    // Starts `path` with `args` in the test's environment (its DISPLAY).
+    explicit ChildProcess(const std::string& path, const std::vector<std::string>& args = {});
+    ~ChildProcess(); // kills the child if it still runs
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    pid_t pid() const { return child; }
+    bool running();
+
+    // The raw wait status once the child has ended, or nothing at the deadline.
+    std::optional<int> wait_exit(std::chrono::milliseconds deadline);
+
+    long resident_kib();  // VmRSS from /proc, 0 once ended
+    double cpu_seconds(); // user + system time so far, from /proc
+
+  private:
+    pid_t child = -1;
+    std::optional<int> status;
+};
+
+// Exit code for a normal exit, or -signal when a signal ended it.
+int exit_code(int wait_status);

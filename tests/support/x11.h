@@ -1,0 +1,50 @@
+// The X side of end-to-end tests: finding a program's windows by title,
+// reading their pixels from the screen, and sending real input with XTest.
+#pragma once
+
+#include "probe.h"
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+struct Geometry {
+    int x, y;          // client area's top-left corner on the screen, pixels
+    int width, height; // client area, pixels
+};
+
+// A connection of the test's own to the display in DISPLAY.
+class XConnection {
+  public:
+    XConnection();
+    ~XConnection();
+    XConnection(const XConnection&) = delete;
+    XConnection& operator=(const XConnection&) = delete;
+
+    Display* display() const { return dpy; }
+
+    // A top-level window whose WM_NAME is `title`, once it is mapped.
+    std::optional<Window> find_window(const std::string& title);
+    std::optional<Window> wait_for_window(const std::string& title, std::chrono::milliseconds deadline);
+
+    Geometry geometry(Window w);
+    bool is_viewable(Window w);
+
+    // A pixel of window `w` read from the screen, window coordinates (origin
+    // at the top left).
+    Rgb pixel(Window w, int x, int y);
+
+    // Real input through XTest, delivered to whatever is under the pointer
+    // or has the focus; each call flushes.
+    void move_pointer(Window w, int x, int y); // window coordinates
+    void button(unsigned button, bool press);
+    void click(Window w, int x, int y, unsigned button = 1);
+    void key(unsigned long keysym, bool press); // a KeySym, e.g. XK_Escape
+    void tap(unsigned long keysym);             // press then release
+    void focus(Window w);                       // without a window manager
+
+  private:
+    Display* dpy;
+};
