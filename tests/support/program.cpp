@@ -22,6 +22,7 @@ void start_program(const std::vector<std::string>& args)
     storage.assign({"teapot-demo"});
     storage.insert(storage.end(), args.begin(), args.end());
     static std::vector<char*> argv;
+    argv.reserve(storage.size() + 1);
     for (auto& s : storage) {
         argv.push_back(s.data());
     }
