@@ -11,6 +11,13 @@
 
 constexpr double TEAPOT_SWING = 5.0; // half the teapot's travel along x, scene units
 
+void advance_animation()
+{
+    // The position uses the phase from before this tick's step.
+    teapot_x = std::cos(phase) * TEAPOT_SWING;
+    phase = (speed * PI_APPROX) / 180 + phase;
+}
+
 void timer(int /*value*/)
 {
     // After an event in the panel its window stays current; the redraw
@@ -20,8 +27,7 @@ void timer(int /*value*/)
         // The frame answering this request is drawn after the callback
         // returns, so it shows the position set below.
         glutPostRedisplay();
-        teapot_x = std::cos(phase) * TEAPOT_SWING;
-        phase = (speed * PI_APPROX) / 180 + phase;
+        advance_animation();
     }
     glutTimerFunc(TIMER_INTERVAL_MS, timer, 0);
 }
