@@ -8,7 +8,7 @@
 
 #include <stdexcept>
 
-XConnection::XConnection() : dpy(XOpenDisplay(nullptr))
+XConnection::XConnection(const char* display_name) : dpy(XOpenDisplay(display_name))
 {
     if (dpy == nullptr) {
         throw std::runtime_error("cannot open the X display");

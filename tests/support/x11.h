@@ -15,10 +15,11 @@ struct Geometry {
     int width, height; // client area, pixels
 };
 
-// A connection of the test's own to the display in DISPLAY.
+// A connection of the test's own to the display in DISPLAY, or to the one
+// named.
 class XConnection {
   public:
-    XConnection();
+    explicit XConnection(const char* display_name = nullptr);
     ~XConnection();
     XConnection(const XConnection&) = delete;
     XConnection& operator=(const XConnection&) = delete;

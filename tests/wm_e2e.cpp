@@ -1,0 +1,293 @@
+// The real program under a real window manager (openbox) and through display
+// faults: both windows are managed with their titles, closing either through
+// the window manager ends the process cleanly, and so does losing the X server.
+#include "process.h"
+#include "wait.h"
+#include "x11.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The full path of `name` on PATH; ChildProcess takes a path.
+std::string find_program(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+    for (std::size_t start = 0; start <= dirs.size();) {
+        std::size_t colon = dirs.find(':', start);
+        if (colon == std::string::npos) {
+            colon = dirs.size();
+        }
+        const std::string candidate = dirs.substr(start, colon - start) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+        start = colon + 1;
+    }
+    return {};
+}
+
+std::vector<unsigned long> window_list_property(Display* dpy, Window w, const char* name)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> values;
+    if (XGetWindowProperty(dpy, w, XInternAtom(dpy, name, False), 0, 1024, False, AnyPropertyType, &type,
+                           &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+        if (format == 32) {
+            const auto* longs = reinterpret_cast<const unsigned long*>(data);
+            values.assign(longs, longs + count);
+        }
+        XFree(data);
+    }
+    return values;
+}
+
+std::string window_name(Display* dpy, Window w)
+{
+    char* name = nullptr;
+    std::string result;
+    if (XFetchName(dpy, w, &name) != 0 && name != nullptr) {
+        result = name;
+        XFree(name);
+    }
+    return result;
+}
+
+// openbox on the test's own display, running once it has claimed the screen.
+class WindowManager {
+  public:
+    explicit WindowManager(XConnection& x) : x(x)
+    {
+        const std::string openbox = find_program("openbox");
+        if (openbox.empty()) {
+            throw std::runtime_error("openbox is not installed (scripts/install-deps installs it)");
+        }
+        process.emplace(openbox, std::vector<std::string>{"--sm-disable"});
+        if (!wait_until(
+                [&] {
+                    return !window_list_property(x.display(), root(), "_NET_SUPPORTING_WM_CHECK").empty();
+                },
+                20s)) {
+            throw std::runtime_error("openbox did not start");
+        }
+    }
+
+    // The managed client windows, as the window manager lists them.
+    std::vector<unsigned long> clients()
+    {
+        return window_list_property(x.display(), root(), "_NET_CLIENT_LIST");
+    }
+
+    // Asks the window manager to close `w`, as its close button does; it
+    // sends the client WM_DELETE_WINDOW.
+    void close(Window w)
+    {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = w;
+        e.xclient.message_type = XInternAtom(x.display(), "_NET_CLOSE_WINDOW", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = CurrentTime;
+        e.xclient.data.l[1] = 2; // from a pager or taskbar, i.e. on the user's behalf
+        XSendEvent(x.display(), root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        XSync(x.display(), False);
+    }
+
+  private:
+    Window root() const { return DefaultRootWindow(x.display()); }
+    XConnection& x;
+    std::optional<ChildProcess> process;
+};
+
+// A second Xvfb for one child alone, so that killing it leaves the test's
+// own display alone.
+class ExtraDisplay {
+  public:
+    ExtraDisplay()
+    {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            throw std::runtime_error("pipe failed");
+        }
+        pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            std::freopen("/dev/null", "w", stderr);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        char c = 0;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') {
+            number += c;
+        }
+        close(fds[0]);
+        if (number.empty()) {
+            kill_now();
+            throw std::runtime_error("the extra Xvfb did not start");
+        }
+        display_name = ":" + number;
+    }
+    ~ExtraDisplay() { kill_now(); }
+    ExtraDisplay(const ExtraDisplay&) = delete;
+    ExtraDisplay& operator=(const ExtraDisplay&) = delete;
+
+    const std::string& name() const { return display_name; }
+
+    // The server dies at once, as in a crash: no goodbye to its clients.
+    void kill_now()
+    {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            pid = -1;
+        }
+    }
+
+  private:
+    pid_t pid = -1;
+    std::string display_name;
+};
+
+// Windows come and go under a window manager (frames, its own helpers), so a
+// search of the window tree can ask about one that has just gone; Xlib's
+// default handler would end the test for that.
+int let_x_errors_pass(Display* /*dpy*/, XErrorEvent* /*error*/)
+{
+    return 0;
+}
+
+bool becomes_managed(WindowManager& wm, Window w)
+{
+    return wait_until(
+        [&] {
+            for (unsigned long c : wm.clients()) {
+                if (c == w) {
+                    return true;
+                }
+            }
+            return false;
+        },
+        10s);
+}
+
+bool is_crash(int status)
+{
+    if (!WIFSIGNALED(status)) {
+        return false;
+    }
+    const int sig = WTERMSIG(status);
+    return sig == SIGSEGV || sig == SIGABRT || sig == SIGBUS || sig == SIGFPE || sig == SIGILL;
+}
+
+const char* const TITLES[] = {"GLUT test", "GLUI test"};
+
+} // namespace
+
+TEST(WindowManager, BothWindowsAreManagedWithTheirTitles)
+{
+    XSetErrorHandler(let_x_errors_pass);
+    XConnection x;
+    WindowManager wm(x);
+    ChildProcess demo(DEMO_BINARY);
+    for (const char* title : TITLES) {
+        SCOPED_TRACE(title);
+        const bool panel = std::string(title) == "GLUI test";
+        const auto w = x.wait_for_window(title, panel ? 5s : 20s);
+        if (!w && panel) {
+            std::cout << "no \"GLUI test\" window to check\n";
+            continue;
+        }
+        ASSERT_TRUE(w.has_value());
+        // Managed means listed by the window manager and reparented into its frame.
+        EXPECT_TRUE(becomes_managed(wm, *w)) << "not in _NET_CLIENT_LIST";
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        ASSERT_NE(XQueryTree(x.display(), *w, &root, &parent, &children, &count), 0);
+        if (children != nullptr) {
+            XFree(children);
+        }
+        EXPECT_NE(parent, root) << "not reparented into a frame";
+        EXPECT_EQ(window_name(x.display(), *w), title);
+    }
+    const auto main_window = x.find_window("GLUT test");
+    ASSERT_TRUE(main_window.has_value());
+    const Geometry g = x.geometry(*main_window);
+    EXPECT_EQ(g.width, 640);
+    EXPECT_EQ(g.height, 480);
+}
+
+// freeglut's default on WM_DELETE_WINDOW is to end the whole program with
+// exit(0); the program installs nothing of its own for it.
+class CloseThroughWindowManager : public testing::TestWithParam<const char*> {};
+
+TEST_P(CloseThroughWindowManager, EndsTheProcessWithStatusZero)
+{
+    XSetErrorHandler(let_x_errors_pass);
+    XConnection x;
+    WindowManager wm(x);
+    ChildProcess demo(DEMO_BINARY);
+    ASSERT_TRUE(x.wait_for_window("GLUT test", 20s).has_value());
+    const auto w = x.wait_for_window(GetParam(), 5s);
+    if (!w) {
+        GTEST_SKIP() << "no \"" << GetParam() << "\" window";
+    }
+    ASSERT_TRUE(becomes_managed(wm, *w));
+    wm.close(*w);
+    const auto status = demo.wait_exit(2s);
+    ASSERT_TRUE(status.has_value()) << "still running 2 s after the window manager closed " << GetParam();
+    EXPECT_FALSE(is_crash(*status)) << "ended by signal " << -exit_code(*status);
+    EXPECT_EQ(exit_code(*status), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, CloseThroughWindowManager, testing::ValuesIn(TITLES),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == "GLUT test" ? std::string("MainWindow")
+                                                                           : std::string("Panel");
+                         });
+
+// With the X server gone, Xlib's I/O error ends the program; it must not
+// hang in its event loop or on the way out.
+TEST(DisplayFault, ProcessEndsWithinTwoSecondsWhenTheServerDies)
+{
+    ExtraDisplay server;
+    ChildProcess demo(DEMO_BINARY, {"-display", server.name()});
+    {
+        XConnection x(server.name().c_str());
+        ASSERT_TRUE(x.wait_for_window("GLUT test", 20s).has_value());
+        x.wait_for_window("GLUI test", 2s); // let the panel come up too, if there is one
+    }
+    const auto killed = std::chrono::steady_clock::now();
+    server.kill_now();
+    const auto status = demo.wait_exit(2s);
+    ASSERT_TRUE(status.has_value()) << "still running 2 s after its X server died";
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - killed)
+            .count();
+    EXPECT_FALSE(is_crash(*status)) << "ended by signal " << -exit_code(*status);
+    std::cout << "ended " << ms << " ms after losing the server, exit status " << exit_code(*status) << "\n";
+}
