@@ -32,7 +32,7 @@ std::string find_program(const std::string& name)
         if (colon == std::string::npos) {
             colon = dirs.size();
         }
-        const std::string candidate = dirs.substr(start, colon - start) + "/" + name;
+        std::string candidate = dirs.substr(start, colon - start) + "/" + name;
         if (access(candidate.c_str(), X_OK) == 0) {
             return candidate;
         }

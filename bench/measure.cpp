@@ -1,0 +1,428 @@
+// Measures the demo against the bare-GLUT floor, side by side on one private
+// Xvfb: start-up to the first frame, CPU while animating and when stopped,
+// peak memory, the timer's real period and the cost of one frame; prints a
+// Markdown table of medians with each figure's ratio to the floor.
+#include "display.h"
+#include "process.h"
+#include "wait.h"
+#include "x11.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+constexpr int FRAME_WIDTH = 640; // both main windows sit at (0, 0) with this size
+constexpr int FRAME_HEIGHT = 480;
+
+struct Durations {
+    int rounds;
+    double warm_up;  // seconds after the first frame before measuring
+    double cpu;      // seconds per CPU figure
+    double period;   // seconds of timer watching per run
+    double settle;   // seconds after stopping before measuring
+    double min_time; // Google Benchmark's minimum time per repetition
+};
+
+constexpr Durations FULL{5, 1.0, 5.0, 6.0, 0.5, 1.0};
+constexpr Durations QUICK{1, 0.5, 1.5, 2.0, 0.3, 0.1};
+
+void sleep_for(double seconds)
+{
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+double seconds_since(clock_type::time_point t)
+{
+    return std::chrono::duration<double>(clock_type::now() - t).count();
+}
+
+// CPU time of every thread of `pid` so far (Mesa rasterises on threads of
+// its own), in seconds, from the scheduler's nanosecond counters.
+double cpu_seconds(pid_t pid)
+{
+    double total = 0;
+    std::error_code ec;
+    for (const auto& task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        std::ifstream in(task.path() / "schedstat");
+        unsigned long long ns = 0;
+        if (in >> ns) {
+            total += static_cast<double>(ns) * 1e-9;
+        }
+    }
+    return total;
+}
+
+long status_kib(pid_t pid, const std::string& field)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(field + ":", 0) == 0) {
+            return std::stol(line.substr(field.size() + 1));
+        }
+    }
+    return 0;
+}
+
+// The screen where both programs put their main window.
+class FrameArea {
+  public:
+    explicit FrameArea(XConnection& x) : x(x) {}
+
+    bool grab()
+    {
+        if (image != nullptr) {
+            XDestroyImage(image);
+        }
+        image = XGetImage(x.display(), DefaultRootWindow(x.display()), 0, 0, FRAME_WIDTH, FRAME_HEIGHT,
+                          AllPlanes, ZPixmap);
+        return image != nullptr;
+    }
+
+    bool shows_yellow()
+    {
+        if (!grab()) {
+            return false;
+        }
+        for (int y = 0; y < FRAME_HEIGHT; ++y) {
+            for (int px = 0; px < FRAME_WIDTH; ++px) {
+                const unsigned long p = pixel(px, y);
+                if (((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 200 && (p & 0xFF) < 80) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    std::size_t picture_hash()
+    {
+        if (!grab()) {
+            return 0;
+        }
+        return std::hash<std::string_view>{}(
+            std::string_view(image->data, static_cast<std::size_t>(image->bytes_per_line) * FRAME_HEIGHT));
+    }
+
+    // True when the picture stays the same over a few timer ticks.
+    bool still()
+    {
+        const std::size_t before = picture_hash();
+        sleep_for(0.35);
+        return picture_hash() == before;
+    }
+
+    ~FrameArea()
+    {
+        if (image != nullptr) {
+            XDestroyImage(image);
+        }
+    }
+    FrameArea(const FrameArea&) = delete;
+    FrameArea& operator=(const FrameArea&) = delete;
+
+  private:
+    unsigned long pixel(int px, int y) const
+    {
+        if (image->bits_per_pixel == 32) {
+            std::uint32_t p = 0;
+            std::memcpy(&p,
+                        image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line +
+                            static_cast<std::ptrdiff_t>(px) * 4,
+                        4);
+            return p;
+        }
+        return XGetPixel(image, px, y);
+    }
+
+    XConnection& x;
+    XImage* image = nullptr;
+};
+
+struct Figures {
+    double startup_ms = NAN;
+    double cpu_animating = NAN; // fraction of one core
+    double cpu_stopped = NAN;
+    double period_ms = NAN;
+    double hwm_mib = NAN;
+};
+
+enum class Program { DEMO, FLOOR };
+
+// Stops the animation the way a user of each would: the demo's Start / Stop
+// button (the panel's first control, at its top), the floor's SIGUSR1.
+bool stop_animation(Program which, ChildProcess& child, XConnection& x, FrameArea& screen)
+{
+    if (which == Program::FLOOR) {
+        kill(child.pid(), SIGUSR1);
+        sleep_for(0.2);
+        return screen.still();
+    }
+    const auto panel = x.find_window("GLUI test");
+    if (!panel) {
+        return false;
+    }
+    const Geometry g = x.geometry(*panel);
+    // Down from the top until a click has stopped the picture.
+    for (int y = 4; y < g.height / 3; y += 4) {
+        x.click(*panel, g.width / 2, y);
+        sleep_for(0.2);
+        if (screen.still()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<Figures> measure(Program which, const std::string& path, const Durations& d, XConnection& x)
+{
+    FrameArea screen(x);
+    if (!wait_until([&] { return !screen.shows_yellow(); }, 10s)) {
+        std::cerr << "the screen never cleared between runs\n";
+        return std::nullopt;
+    }
+    Figures f;
+    const auto exec_time = clock_type::now();
+    ChildProcess child(path);
+    if (!wait_until([&] { return screen.shows_yellow() || !child.running(); }, 30s) || !child.running()) {
+        std::cerr << path << " never drew its first frame\n";
+        return std::nullopt;
+    }
+    f.startup_ms = seconds_since(exec_time) * 1000;
+    sleep_for(d.warm_up);
+
+    double cpu0 = cpu_seconds(child.pid());
+    auto wall0 = clock_type::now();
+    sleep_for(d.cpu);
+    f.cpu_animating = (cpu_seconds(child.pid()) - cpu0) / seconds_since(wall0);
+
+    // Every tick moves the teapot, so each change of the picture is a tick.
+    std::vector<clock_type::time_point> changes;
+    std::size_t last = screen.picture_hash();
+    const auto watch_end = clock_type::now() + std::chrono::duration<double>(d.period);
+    while (clock_type::now() < watch_end) {
+        const std::size_t h = screen.picture_hash();
+        if (h != last) {
+            changes.push_back(clock_type::now());
+            last = h;
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    if (changes.size() >= 2) {
+        f.period_ms = std::chrono::duration<double, std::milli>(changes.back() - changes.front()).count() /
+                      static_cast<double>(changes.size() - 1);
+    }
+
+    if (stop_animation(which, child, x, screen)) {
+        sleep_for(d.settle);
+        cpu0 = cpu_seconds(child.pid());
+        wall0 = clock_type::now();
+        sleep_for(d.cpu);
+        f.cpu_stopped = (cpu_seconds(child.pid()) - cpu0) / seconds_since(wall0);
+    }
+    f.hwm_mib = static_cast<double>(status_kib(child.pid(), "VmHWM")) / 1024;
+    if (!child.running()) {
+        std::cerr << path << " ended during the measurement\n";
+        return std::nullopt;
+    }
+    return f;
+}
+
+double median(std::vector<double> v)
+{
+    v.erase(std::remove_if(v.begin(), v.end(), [](double a) { return std::isnan(a); }), v.end());
+    if (v.empty()) {
+        return NAN;
+    }
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Median real time per frame in microseconds, by benchmark name, from the
+// display benchmark's CSV output.
+std::map<std::string, double> frame_costs(const std::string& path, const Durations& d)
+{
+    std::ostringstream command;
+    command << path << " --benchmark_format=csv --benchmark_repetitions=" << std::max(3, d.rounds)
+            << " --benchmark_report_aggregates_only=true --benchmark_min_time=" << d.min_time
+            << " 2>/dev/null";
+    std::map<std::string, double> costs;
+    FILE* out = popen(command.str().c_str(), "r");
+    if (out == nullptr) {
+        return costs;
+    }
+    char line[1024];
+    while (std::fgets(line, sizeof line, out) != nullptr) {
+        // "demo_display_median",3,56.7,55.1,us,...
+        std::string row(line);
+        const auto name_end = row.find("_median\"");
+        if (row.empty() || row[0] != '"' || name_end == std::string::npos) {
+            continue;
+        }
+        std::istringstream fields(row.substr(name_end + 9));
+        std::string iterations;
+        std::string real_time;
+        std::getline(fields, iterations, ',');
+        std::getline(fields, real_time, ',');
+        costs[row.substr(1, name_end - 1)] = std::stod(real_time);
+    }
+    pclose(out);
+    return costs;
+}
+
+std::string number(double v, int decimals)
+{
+    if (std::isnan(v)) {
+        return "n/a";
+    }
+    std::ostringstream s;
+    s.setf(std::ios::fixed);
+    s.precision(decimals);
+    s << v;
+    return s.str();
+}
+
+struct Row {
+    std::string figure;
+    double demo;
+    double floor;
+    int decimals;
+    std::string goal;
+    std::function<bool(double demo, double floor)> met; // empty: no goal
+};
+
+void print_table(const std::vector<Row>& rows)
+{
+    std::cout << "| figure | demo | floor | demo / floor | goal | met |\n";
+    std::cout << "|---|---:|---:|---:|---|---|\n";
+    for (const Row& r : rows) {
+        const double ratio = r.demo / r.floor;
+        std::string met = "-";
+        if (r.met && !std::isnan(r.demo)) {
+            met = r.met(r.demo, r.floor) ? "yes" : "NO";
+        }
+        std::cout << "| " << r.figure << " | " << number(r.demo, r.decimals) << " | "
+                  << number(r.floor, r.decimals) << " | " << number(ratio, 2) << " | " << r.goal << " | "
+                  << met << " |\n";
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string demo_path;
+    std::string floor_path;
+    std::string display_bench_path;
+    Durations d = FULL;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--quick") {
+            d = QUICK;
+        } else if (a == "--demo" && i + 1 < argc) {
+            demo_path = argv[++i];
+        } else if (a == "--floor" && i + 1 < argc) {
+            floor_path = argv[++i];
+        } else if (a == "--display-bench" && i + 1 < argc) {
+            display_bench_path = argv[++i];
+        } else if (a == "--rounds" && i + 1 < argc) {
+            d.rounds = std::stoi(argv[++i]);
+        } else {
+            std::cerr << "usage: " << argv[0]
+                      << " --demo PATH --floor PATH --display-bench PATH [--quick] [--rounds N]\n";
+            return 2;
+        }
+    }
+    if (demo_path.empty() || floor_path.empty() || display_bench_path.empty()) {
+        std::cerr << "--demo, --floor and --display-bench are all needed\n";
+        return 2;
+    }
+
+    use_private_display();
+    XConnection x;
+    const std::string paths[] = {demo_path, floor_path};
+    // One unmeasured start of each first, so that neither pays for cold
+    // caches (the binaries, Mesa's shader cache) in the figures.
+    for (const auto& path : paths) {
+        FrameArea screen(x);
+        wait_until([&] { return !screen.shows_yellow(); }, 10s);
+        ChildProcess warm(path);
+        wait_until([&] { return screen.shows_yellow(); }, 30s);
+    }
+
+    std::vector<Figures> runs[2];
+    for (int round = 0; round < d.rounds; ++round) {
+        // Alternate the order so that drift over the run hits both alike.
+        for (int k = 0; k < 2; ++k) {
+            const int which = (round + k) % 2;
+            std::cerr << "round " << round + 1 << " of " << d.rounds << ": "
+                      << (which == 0 ? "demo" : "floor") << "\n";
+            const auto f = measure(which == 0 ? Program::DEMO : Program::FLOOR, paths[which], d, x);
+            if (!f) {
+                return 1;
+            }
+            runs[which].push_back(*f);
+        }
+    }
+    const auto costs = frame_costs(display_bench_path, d);
+    if (costs.count("demo_display") == 0 || costs.count("floor_display") == 0) {
+        std::cerr << "the display benchmark gave no figures\n";
+        return 1;
+    }
+
+    auto med = [&](int which, double Figures::*field) {
+        std::vector<double> v;
+        for (const auto& f : runs[which]) {
+            v.push_back(f.*field);
+        }
+        return median(v);
+    };
+    const std::vector<Row> rows = {
+        {"start-up to first frame (ms)", med(0, &Figures::startup_ms), med(1, &Figures::startup_ms), 1,
+         "<= 1.25 x floor", [](double a, double b) { return a <= 1.25 * b; }},
+        {"CPU while animating (% of a core)", 100 * med(0, &Figures::cpu_animating),
+         100 * med(1, &Figures::cpu_animating), 2, "<= 1.15 x floor",
+         [](double a, double b) { return a <= 1.15 * b; }},
+        {"CPU when stopped (% of a core)", 100 * med(0, &Figures::cpu_stopped),
+         100 * med(1, &Figures::cpu_stopped), 3, "<= 0.5", [](double a, double) { return a <= 0.5; }},
+        {"peak resident memory, VmHWM (MiB)", med(0, &Figures::hwm_mib), med(1, &Figures::hwm_mib), 1,
+         "<= 1.25 x floor", [](double a, double b) { return a <= 1.25 * b; }},
+        {"one frame, display() + glFinish (us)",
+         costs.at("demo_display"),
+         costs.at("floor_display"),
+         1,
+         "",
+         {}},
+        {"timer period, mean (ms)", med(0, &Figures::period_ms), med(1, &Figures::period_ms), 2, "100 +/- 2",
+         [](double a, double) { return std::fabs(a - 100) <= 2; }},
+    };
+    std::cout << "\n"
+              << d.rounds << " round(s), medians; " << d.cpu << " s per CPU figure, " << d.period
+              << " s of timer per run\n\n";
+    print_table(rows);
+    return 0;
+}
