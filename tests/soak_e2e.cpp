@@ -6,6 +6,7 @@
 #include "wait.h"
 #include "x11.h"
 
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -14,10 +15,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
+#include <fstream>
 #include <optional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <sys/syscall.h>
 #include <thread>
 #include <vector>
 
@@ -40,14 +43,12 @@ std::uint64_t soak_seed()
     return text != nullptr && *text != '\0' ? std::stoull(text, nullptr, 0) : DEFAULT_SEED;
 }
 
-// Keys for either window. Esc, Q and q quit and are never sent; neither are
-// the combinations Xlib turns into Esc (Ctrl+[, Ctrl+{, Ctrl+3).
+// Keys for either window; what each one types depends on the modifiers held
+// with it, so the filter below looks at the typed byte.
 const std::vector<KeySym> KEYS = [] {
     std::vector<KeySym> keys;
     for (KeySym k = XK_space; k <= XK_asciitilde; ++k) {
-        if (k != XK_q && k != XK_Q) {
-            keys.push_back(k);
-        }
+        keys.push_back(k);
     }
     for (KeySym k = XK_F1; k <= XK_F12; ++k) {
         keys.push_back(k);
@@ -60,16 +61,28 @@ const std::vector<KeySym> KEYS = [] {
     return keys;
 }();
 
-bool makes_escape_with_control(KeySym k)
+// The byte that GLUT (through XLookupString) makes of a key's press with
+// these modifiers, or -1 when it types none (a special key).
+int typed_byte(Display* dpy, KeyCode code, bool shift, bool control)
 {
-    return k == XK_bracketleft || k == XK_braceleft || k == XK_3;
+    XKeyEvent e{};
+    e.type = KeyPress;
+    e.display = dpy;
+    e.keycode = code;
+    e.state = (shift ? ShiftMask : 0) | (control ? ControlMask : 0);
+    char text[8];
+    KeySym sym = 0;
+    const int n = XLookupString(&e, text, sizeof text, &sym, nullptr);
+    return n > 0 ? static_cast<unsigned char>(text[0]) : -1;
 }
 
-// Keys that may press the focused control of the panel; with no way to tell
-// which control has the focus, they could press Exit.
-bool may_press_a_panel_button(KeySym k)
+// Esc, Q and q end the program (Ctrl+[ and Ctrl+3 type Esc too). In the
+// panel, Space and Enter (also typed by Ctrl+M) press the focused control,
+// and with no way to tell which has the focus (Tab, the arrows, Home and End
+// move it, as they should) they could press Exit.
+bool may_end_the_program(int byte, bool panel)
 {
-    return k == XK_space || k == XK_Return || k == XK_KP_Enter || k == XK_Tab;
+    return byte == 27 || byte == 'Q' || byte == 'q' || (panel && (byte == ' ' || byte == '\r'));
 }
 
 struct Target {
@@ -117,24 +130,24 @@ class Soak {
             what << "wheel button " << b << " x" << turns << " at (" << px << ", " << py << ")";
         }
         remember(what.str());
-        // A person's pace, not a wait for a result: a few milliseconds
-        // between actions keep the input from being one burst.
-        std::this_thread::sleep_for(std::chrono::milliseconds(pick(8)));
     }
 
   private:
     void key(const Target& t, std::ostringstream& what)
     {
         KeySym k = 0;
+        KeyCode code = 0;
+        bool shift = false;
+        bool control = false;
+        int byte = -1;
         do {
             k = KEYS[pick(KEYS.size())];
-        } while (t.panel && may_press_a_panel_button(k));
-        const unsigned mods = pick(6); // 0: Shift, 1: Control, otherwise none
-        const bool shift = mods == 0;
-        const bool control = mods == 1 && !makes_escape_with_control(k);
-        if (XKeysymToKeycode(x.display(), k) == 0) {
-            return; // not on this server's keyboard
-        }
+            code = XKeysymToKeycode(x.display(), k);
+            const unsigned mods = pick(6); // 0: Shift, 1: Control, otherwise none
+            shift = mods == 0;
+            control = mods == 1;
+            byte = typed_byte(x.display(), code, shift, control);
+        } while (code == 0 || may_end_the_program(byte, t.panel));
         x.focus(t.window);
         x.move_pointer(t.window, point_x(t), point_y(t));
         if (shift) {
@@ -150,7 +163,8 @@ class Soak {
         if (shift) {
             x.key(XK_Shift_L, false);
         }
-        what << "key " << XKeysymToString(k) << (shift ? " +Shift" : "") << (control ? " +Control" : "");
+        what << "key " << XKeysymToString(k) << (shift ? " +Shift" : "") << (control ? " +Control" : "")
+             << ", typing " << byte;
     }
 
     void drag(const Target& t, std::ostringstream& what)
@@ -176,7 +190,7 @@ class Soak {
 
     void remember(std::string action)
     {
-        if (recent.size() == 10) {
+        if (recent.size() == 12) {
             recent.pop_front();
         }
         recent.push_back(std::move(action));
@@ -194,6 +208,31 @@ class Soak {
 int let_x_errors_pass(Display* /*dpy*/, XErrorEvent* /*error*/)
 {
     return 0;
+}
+
+// True while the program's main thread sleeps in GLUT's wait for events
+// (select), which it does only once it has handled every event it got.
+bool waiting_for_events(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+    long call = -1;
+    in >> call;
+#ifdef SYS_select
+    if (call == SYS_select) {
+        return true;
+    }
+#endif
+    return call == SYS_pselect6;
+}
+
+// Input goes no faster than the program takes it: otherwise its queue of
+// unread events grows and passes for a leak. Twice in a row, since a thread
+// just woken by new events still shows the call it is leaving.
+bool settles(pid_t pid, Display* dpy)
+{
+    XSync(dpy, False);
+    int in_a_row = 0;
+    return wait_until([&] { return (in_a_row = waiting_for_events(pid) ? in_a_row + 1 : 0) >= 2; }, 10s);
 }
 
 std::string trail(const Soak& soak)
@@ -227,7 +266,17 @@ TEST(Soak, RandomInputInBothWindowsKeepsTheProgramAliveWithFlatMemory)
     // The panel builds its window right after the main one. Its last control
     // is Exit, at the bottom: input stays out of the bottom band.
     if (const auto panel = x.wait_for_window("GLUI test", 5s)) {
-        const Geometry pg = x.geometry(*panel);
+        // The panel may map small and grow once it has laid out its controls.
+        Geometry pg = x.geometry(*panel);
+        wait_until(
+            [&] {
+                std::this_thread::sleep_for(100ms);
+                const Geometry now = x.geometry(*panel);
+                const bool same = now.width == pg.width && now.height == pg.height;
+                pg = now;
+                return same;
+            },
+            5s);
         const int band = std::max(pg.height / 4, 48);
         ASSERT_GT(pg.height, band) << "panel too small to keep input away from Exit";
         soak.targets.push_back({*panel, "GLUI test", pg.width, pg.height - band, true});
@@ -244,9 +293,14 @@ TEST(Soak, RandomInputInBothWindowsKeepsTheProgramAliveWithFlatMemory)
     while (clock::now() < end) {
         soak.act();
         ++actions;
+        const bool settled = settles(demo.pid(), x.display());
         if (!demo.running()) {
             FAIL() << "the program ended after " << actions << " actions (seed " << seed << "), status "
                    << exit_code(*demo.wait_exit(0ms)) << "; last actions:" << trail(soak);
+        }
+        if (!settled) {
+            FAIL() << "the program was still busy 10 s after action " << actions << " (seed " << seed
+                   << "); last actions:" << trail(soak);
         }
         if (warm_kib == 0 && clock::now() >= warm_end) {
             XSync(x.display(), False);
