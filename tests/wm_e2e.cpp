@@ -291,3 +291,20 @@ TEST(DisplayFault, ProcessEndsWithinTwoSecondsWhenTheServerDies)
     EXPECT_FALSE(is_crash(*status)) << "ended by signal " << -exit_code(*status);
     std::cout << "ended " << ms << " ms after losing the server, exit status " << exit_code(*status) << "\n";
 }
+
+// What xkill and a window manager's last resort do: the server drops the
+// program's connection, and Xlib's I/O error ends it the same way.
+TEST(DisplayFault, ProcessEndsWithinTwoSecondsWhenItsConnectionIsKilled)
+{
+    XSetErrorHandler(let_x_errors_pass);
+    XConnection x;
+    ChildProcess demo(DEMO_BINARY);
+    const auto w = x.wait_for_window("GLUT test", 20s);
+    ASSERT_TRUE(w.has_value());
+    x.wait_for_window("GLUI test", 2s);
+    XKillClient(x.display(), *w);
+    XSync(x.display(), False);
+    const auto status = demo.wait_exit(2s);
+    ASSERT_TRUE(status.has_value()) << "still running 2 s after its connection was killed";
+    EXPECT_FALSE(is_crash(*status)) << "ended by signal " << -exit_code(*status);
+}
