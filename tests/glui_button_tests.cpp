@@ -7,8 +7,6 @@
 
 class ButtonTest : public PanelTest {};
 
-class ButtonTest : public PanelTest {};
-
 TEST_F(ButtonTest, ClickCallsBackOnceWithTheButtonsId)
 {
     build_demo_panel();

@@ -3,6 +3,7 @@
 #include "glui_harness.h"
 
 #include <GL/freeglut.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 #include <cctype>
@@ -192,4 +193,26 @@ Rgb PanelTest::pixel(int px, int py)
 bool PanelTest::wait_for_drawn(long frames)
 {
     return wait([&] { return glui_testing::frame_count(panel) > frames; });
+}
+
+std::vector<unsigned long> PanelTest::pixels(const Rect& r)
+{
+    std::vector<unsigned long> out;
+    XImage* image = XGetImage(x.display(), xwin, r.x, r.y, static_cast<unsigned>(r.w),
+                              static_cast<unsigned>(r.h), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return out;
+    }
+    for (int py = 0; py < r.h; ++py) {
+        for (int px = 0; px < r.w; ++px) {
+            out.push_back(XGetPixel(image, px, py));
+        }
+    }
+    XDestroyImage(image);
+    return out;
+}
+
+bool PanelTest::wait_for_change(const Rect& r, const std::vector<unsigned long>& before)
+{
+    return wait([&] { return pixels(r) != before; });
 }
