@@ -155,6 +155,8 @@ static unsigned long keysym_of(char c)
         return XK_Return;
     case '\t':
         return XK_Tab;
+    case '\b':
+        return XK_BackSpace;
     default:
         return static_cast<unsigned long>(std::tolower(static_cast<unsigned char>(c)));
     }

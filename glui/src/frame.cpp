@@ -74,7 +74,10 @@ void Frame::before_text_field(ImGuiID id)
 
 bool Frame::editing(ImGuiID id) const
 {
-    return ImGui::GetActiveID() == id;
+    // Also the frame after: an edit ended from outside (by Tab) is committed
+    // from the text as typed.
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    return g.ActiveId == id || g.ActiveIdPreviousFrame == id;
 }
 
 void Frame::arrow(GLUI_Spinner* spinner, int step)

@@ -80,7 +80,7 @@ class Frame {
     void notify(const GLUI_Control& control); // its callback, once the frame is drawn
     void focus_stop(bool text);               // after a focusable item
     void before_text_field(ImGuiID id);       // before a text field, to start editing it
-    bool editing(ImGuiID id) const;
+    bool editing(ImGuiID id) const;           // being edited now or in the frame before
     void arrow(GLUI_Spinner* spinner, int step); // after an arrow button
 
   private:
