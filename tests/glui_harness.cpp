@@ -105,7 +105,8 @@ bool PanelTest::wait(const std::function<bool()>& cond, std::chrono::millisecond
 
 void PanelTest::show()
 {
-    ASSERT_TRUE(wait([&] { return glui_testing::frame_count(panel) > 0 && x.find_window(title).has_value(); }));
+    ASSERT_TRUE(
+        wait([&] { return glui_testing::frame_count(panel) > 0 && x.find_window(title).has_value(); }));
     xwin = *x.find_window(title);
     // The first frame may come before the window took its final size.
     ASSERT_TRUE(wait([&] {

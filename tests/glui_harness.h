@@ -63,7 +63,7 @@ class PanelTest : public testing::Test {
     // Clicks Exit and waits for its callback, so that everything sent before
     // has been handled; returns false at the deadline.
     bool sync();
-    Rgb pixel(int x, int y);          // panel window pixel from the screen
+    Rgb pixel(int x, int y);                          // panel window pixel from the screen
     std::vector<unsigned long> pixels(const Rect& r); // a region of it, row by row
     // Waits until the region's picture differs from `before`.
     bool wait_for_change(const Rect& r, const std::vector<unsigned long>& before);

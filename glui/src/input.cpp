@@ -57,6 +57,7 @@ void Panel::mouse(int button, int button_state, int x, int y)
         // Where the press happened must be known in the same frame as the press.
         io.MousePos = ImVec2(static_cast<float>(x), static_cast<float>(y));
         const bool down = button_state == GLUT_DOWN;
+        state.pointer_used = state.pointer_used || down;
         if (button == GLUT_LEFT_BUTTON) {
             io.MouseDown[0] = down;
         } else if (button == GLUT_RIGHT_BUTTON) {
@@ -97,6 +98,11 @@ void Panel::entry(int entry_state)
 
 int Panel::focused_stop() const
 {
+    // ImGui puts its navigation on the first item by itself; until the user
+    // has clicked or tabbed, no control counts as focused.
+    if (ctx->NavDisableHighlight && !state.pointer_used) {
+        return -1;
+    }
     const ImGuiID nav = ctx->NavId;
     for (int i = 0; i < static_cast<int>(state.stops.size()); ++i) {
         if (state.stops[i].id == nav) {

@@ -62,6 +62,7 @@ struct FrameState {
     int focus_target = -1;       // stop index to focus in the next frame
     ImGuiID edit_request = 0;    // a text field to start editing in the next frame
     bool release_active = false; // end the edit (or press) in progress first
+    bool pointer_used = false;   // a click may have put the focus somewhere
     HeldArrow held;
     bool changed = false;         // a value changed after its widget was drawn
     bool arrow_went_down = false; // the repeat timer is to be armed
@@ -77,10 +78,10 @@ class Frame {
     float stretch_width(float natural) const;
 
     void record(const GLUI_Control* control, glui_testing::Part part = glui_testing::Part::whole);
-    void notify(const GLUI_Control& control); // its callback, once the frame is drawn
-    void focus_stop(bool text);               // after a focusable item
-    void before_text_field(ImGuiID id);       // before a text field, to start editing it
-    bool editing(ImGuiID id) const;           // being edited now or in the frame before
+    void notify(const GLUI_Control& control);    // its callback, once the frame is drawn
+    void focus_stop(bool text);                  // after a focusable item
+    void before_text_field(ImGuiID id);          // before a text field, to start editing it
+    bool editing(ImGuiID id) const;              // being edited now or in the frame before
     void arrow(GLUI_Spinner* spinner, int step); // after an arrow button
 
   private:
