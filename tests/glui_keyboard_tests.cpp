@@ -112,3 +112,13 @@ TEST_F(KeyboardEditTest, KeysTypedInThePanelNeverReachTheMainWindow)
     x.tap(XK_a);
     EXPECT_TRUE(wait([] { return main_window_keys == 1; }));
 }
+
+TEST_F(KeyboardEditTest, FocusHighlightIsShownWithoutFurtherEvents)
+{
+    const Rect exit_rect = rect(exit_button);
+    const auto unfocused = pixels(exit_rect);
+    tabs(5);
+    EXPECT_TRUE(wait_for_change(exit_rect, unfocused));
+    tabs(1); // on to Start / Stop: Exit looks as before
+    EXPECT_TRUE(wait([&] { return pixels(exit_rect) == unfocused; }));
+}

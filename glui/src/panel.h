@@ -64,7 +64,7 @@ struct FrameState {
     bool release_active = false; // end the edit (or press) in progress first
     bool pointer_used = false;   // a click may have put the focus somewhere
     HeldArrow held;
-    bool changed = false;         // a value changed after its widget was drawn
+    bool changed = false;         // the picture is stale: a value or the focus changed late
     bool arrow_went_down = false; // the repeat timer is to be armed
 };
 
