@@ -1,6 +1,6 @@
-// Keyboard use of the panel through XTest: Tab walks the controls (Shift+Tab
-// backwards), Space or Enter presses the focused one, typing edits the
-// focused spinner, and no key reaches the main window's handlers.
+// Keyboard use of the panel through XTest: Tab walks the controls, Space or
+// Enter presses the focused one, typing edits the focused spinner, and no
+// key reaches the main window's handlers.
 #include "glui_harness.h"
 
 #include <X11/keysym.h>

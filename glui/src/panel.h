@@ -125,6 +125,8 @@ class Panel {
     void after_arrow_frame();
     void tab(int direction);
     int focused_stop() const;
+    bool field_focused() const;
+    void type_char(unsigned char c); // a printable key going down
     void feed_key(int index, bool down);
     void update_modifiers();
     float delta_time();
