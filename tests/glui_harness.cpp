@@ -20,6 +20,7 @@ void record_call(int id)
 std::vector<int> call_ids()
 {
     std::vector<int> ids;
+    ids.reserve(calls.size());
     for (const Call& c : calls) {
         ids.push_back(c.id);
     }

@@ -1,7 +1,6 @@
-// Shared set-up for the panel library's tests: GLUT with a main window of its
-// own, a panel laid out like the demo's, real XTest input aimed at the
-// panel's controls, and a log of the callbacks with the live variable's value
-// at the time of each call.
+// Shared set-up for the panel library's tests: GLUT and a main window, a
+// panel laid out like the demo's, XTest input aimed at its controls, and a
+// log of the callbacks with the live variable's value at each call.
 #pragma once
 
 #include "wait.h"

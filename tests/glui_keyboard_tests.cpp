@@ -1,6 +1,6 @@
-// Keyboard use of the panel through XTest: Tab walks the controls (Shift+Tab
-// backwards), Space or Enter presses the focused one, typing edits the
-// focused spinner, and no key reaches the main window's handlers.
+// Keyboard use of the panel through XTest: Tab walks the controls, Space or
+// Enter presses the focused one, typing edits the focused spinner, and no
+// key reaches the main window's handlers.
 #include "glui_harness.h"
 
 #include <X11/keysym.h>
@@ -111,4 +111,14 @@ TEST_F(KeyboardEditTest, KeysTypedInThePanelNeverReachTheMainWindow)
     x.move_pointer(*main_x, 10, 10);
     x.tap(XK_a);
     EXPECT_TRUE(wait([] { return main_window_keys == 1; }));
+}
+
+TEST_F(KeyboardEditTest, FocusHighlightIsShownWithoutFurtherEvents)
+{
+    const Rect exit_rect = rect(exit_button);
+    const auto unfocused = pixels(exit_rect);
+    tabs(5);
+    EXPECT_TRUE(wait_for_change(exit_rect, unfocused));
+    tabs(1); // on to Start / Stop: Exit looks as before
+    EXPECT_TRUE(wait([&] { return pixels(exit_rect) == unfocused; }));
 }

@@ -51,6 +51,7 @@ void Frame::focus_stop(bool text)
         return;
     }
     state.focus_target = -1;
+    state.changed = true; // the highlight shows from the next frame on
     ImGui::SetFocusID(ImGui::GetItemID(), ImGui::GetCurrentWindow());
     // Show the keyboard highlight, as ImGui's own navigation would.
     ImGuiContext& g = *ImGui::GetCurrentContext();

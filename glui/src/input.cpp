@@ -151,40 +151,49 @@ static int key_index(unsigned char c, bool ctrl)
 void Panel::key(unsigned char c, bool down)
 {
     ensure_first_frame(frame_count, *this);
-    bool ctrl = false;
     {
         ContextScope scope(ctx);
         update_modifiers();
-        ctrl = ImGui::GetIO().KeyCtrl;
     }
-    const int stop = focused_stop();
-    const bool field_focused = stop >= 0 && state.stops[stop].text;
+    const bool ctrl = ctx->IO.KeyCtrl;
     if (c == KEY_TAB && !ctrl) {
+        // freeglut never reports Shift+Tab on common keymaps (X makes it
+        // ISO_Left_Tab); where it does, it goes backwards.
         if (down) {
-            ContextScope scope(ctx);
-            tab(ImGui::GetIO().KeyShift ? -1 : 1);
+            tab(ctx->IO.KeyShift ? -1 : 1);
         }
         return;
     }
     if (c == KEY_ENTER) {
         // ImGui presses buttons with Space only; Enter edits or commits fields.
         if (down) {
-            enter_as = !field_focused && ctx->ActiveId == 0 ? KEY_SPACE : KEY_ENTER;
+            enter_as = !field_focused() && ctx->ActiveId == 0 ? KEY_SPACE : KEY_ENTER;
         }
         feed_key(enter_as, down);
         return;
     }
-    const bool typing = down && c >= ' ' && c != 127 && !ctrl;
-    if (typing && field_focused && ctx->ActiveId != state.stops[stop].id && !std::isspace(c)) {
+    if (down && c >= ' ' && c != 127 && !ctrl) {
+        type_char(c);
+    }
+    feed_key(key_index(c, ctrl), down);
+}
+
+bool Panel::field_focused() const
+{
+    const int stop = focused_stop();
+    return stop >= 0 && state.stops[stop].text;
+}
+
+void Panel::type_char(unsigned char c)
+{
+    const int stop = focused_stop();
+    if (field_focused() && ctx->ActiveId != state.stops[stop].id && c != ' ') {
         // Typing on a focused field starts editing it, replacing its text.
         state.edit_request = state.stops[stop].id;
         run_frame();
     }
-    if (typing) {
-        ContextScope scope(ctx);
-        ImGui::GetIO().AddInputCharacter(c);
-    }
-    feed_key(key_index(c, ctrl), down);
+    ContextScope scope(ctx);
+    ImGui::GetIO().AddInputCharacter(c);
 }
 
 void Panel::special(int k, bool down)

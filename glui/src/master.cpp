@@ -2,6 +2,9 @@
 // and the glue between GLUT's per-window callbacks and the panels.
 #include "panel.h"
 
+#include <GL/freeglut.h>
+
+#include <cstdlib>
 #include <utility>
 
 GLUI_Master_Object GLUI_Master;
@@ -42,9 +45,28 @@ static std::vector<Panel*>& panels()
     return *list;
 }
 
+// freeglut ends its windows at exit in the order they were made, the main
+// window first. Mesa then flushes the still current main context into its
+// destroyed window when the panel's context goes, a fatal X error; closing
+// the panels first (freeglut does so before the rest) avoids it.
+static void close_panels_at_exit()
+{
+    if (glutGet(GLUT_INIT_STATE) == 0) {
+        return;
+    }
+    for (Panel* p : panels()) {
+        if (p != nullptr) {
+            glutDestroyWindow(p->window());
+        }
+    }
+}
+
 int panel_index(const Panel* panel)
 {
     auto& list = panels();
+    if (list.empty()) {
+        std::atexit(close_panels_at_exit); // after glutInit's own, so it runs before
+    }
     for (int i = 0; i < static_cast<int>(list.size()); ++i) {
         if (list[i] == panel) {
             return i;

@@ -27,6 +27,28 @@ static ImGuiContext* new_context(ImFontAtlas* fonts)
     return c;
 }
 
+// A double-buffered top-level window; GLUT's initial window settings, which
+// creating it needs, are put back for the program's later windows.
+static int create_window(const char* title, int x, int y, ImVec2 size)
+{
+    const int mode = glutGet(GLUT_INIT_DISPLAY_MODE);
+    const int init_x = glutGet(GLUT_INIT_WINDOW_X);
+    const int init_y = glutGet(GLUT_INIT_WINDOW_Y);
+    const int init_w = glutGet(GLUT_INIT_WINDOW_WIDTH);
+    const int init_h = glutGet(GLUT_INIT_WINDOW_HEIGHT);
+    const bool placed = x >= 0 && y >= 0;
+    WindowScope keep(0); // glutCreateWindow makes the new window current
+    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
+    glutInitWindowPosition(placed ? x : -1, placed ? y : -1);
+    glutInitWindowSize(static_cast<int>(size.x), static_cast<int>(size.y));
+    const int window = glutCreateWindow(title);
+    register_callbacks();
+    glutInitDisplayMode(static_cast<unsigned>(mode));
+    glutInitWindowPosition(init_x, init_y);
+    glutInitWindowSize(init_w, init_h);
+    return window;
+}
+
 Panel::Panel(const char* title, int x, int y) : fonts(std::make_unique<ImFontAtlas>())
 {
     panel_index(this);
@@ -40,24 +62,7 @@ Panel::Panel(const char* title, int x, int y) : fonts(std::make_unique<ImFontAtl
         ContextScope scope(ctx);
         ImGui_ImplOpenGL2_Init();
     }
-    const ImVec2 size = measure();
-    const int mode = glutGet(GLUT_INIT_DISPLAY_MODE);
-    const int init_x = glutGet(GLUT_INIT_WINDOW_X);
-    const int init_y = glutGet(GLUT_INIT_WINDOW_Y);
-    const int init_w = glutGet(GLUT_INIT_WINDOW_WIDTH);
-    const int init_h = glutGet(GLUT_INIT_WINDOW_HEIGHT);
-    {
-        WindowScope keep(0); // glutCreateWindow makes the new window current
-        glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
-        glutInitWindowPosition(x >= 0 && y >= 0 ? x : -1, x >= 0 && y >= 0 ? y : -1);
-        glutInitWindowSize(static_cast<int>(size.x), static_cast<int>(size.y));
-        window_id = glutCreateWindow(title);
-        register_callbacks();
-    }
-    // Later windows of the program get the settings it chose itself.
-    glutInitDisplayMode(static_cast<unsigned>(mode));
-    glutInitWindowPosition(init_x, init_y);
-    glutInitWindowSize(init_w, init_h);
+    window_id = create_window(title, x, y, measure());
     last_frame = std::chrono::steady_clock::now();
 }
 
@@ -113,6 +118,11 @@ void Panel::draw_frame()
 
 void Panel::run_frame()
 {
+    // A callback of an earlier frame in the same GLUT event may have made
+    // another window current; drawing must still go to the panel's context.
+    if (glutGetWindow() != window_id) {
+        glutSetWindow(window_id);
+    }
     {
         ContextScope scope(ctx);
         ImGuiIO& io = ImGui::GetIO();

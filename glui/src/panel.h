@@ -64,7 +64,7 @@ struct FrameState {
     bool release_active = false; // end the edit (or press) in progress first
     bool pointer_used = false;   // a click may have put the focus somewhere
     HeldArrow held;
-    bool changed = false;         // a value changed after its widget was drawn
+    bool changed = false;         // the picture is stale: a value or the focus changed late
     bool arrow_went_down = false; // the repeat timer is to be armed
 };
 
@@ -125,6 +125,8 @@ class Panel {
     void after_arrow_frame();
     void tab(int direction);
     int focused_stop() const;
+    bool field_focused() const;
+    void type_char(unsigned char c); // a printable key going down
     void feed_key(int index, bool down);
     void update_modifiers();
     float delta_time();

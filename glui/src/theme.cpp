@@ -1,4 +1,5 @@
-// The panel's light theme and the ImGuiIO settings every panel context shares.
+// The panel's light theme, and the ImGuiIO settings that every panel
+// context shares: no files, keyboard navigation and GLUT's key codes.
 #include "theme.h"
 
 #include <GL/glut.h>
