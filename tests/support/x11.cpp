@@ -3,16 +3,27 @@
 
 #include "wait.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <stdexcept>
+
+// A window can vanish between finding it and reading it (the program under
+// test quit); Xlib's default handler would then end the test process, so
+// errors only make the request fail.
+static int ignore_error(Display* /*dpy*/, XErrorEvent* /*event*/)
+{
+    return 0;
+}
 
 XConnection::XConnection() : dpy(XOpenDisplay(nullptr))
 {
     if (dpy == nullptr) {
         throw std::runtime_error("cannot open the X display");
     }
+    XSetErrorHandler(ignore_error);
 }
 
 XConnection::~XConnection()
@@ -97,6 +108,26 @@ Rgb XConnection::pixel(Window w, int x, int y)
             static_cast<int>(p & 0xFF)};
 }
 
+Image XConnection::capture(Window w)
+{
+    const Geometry g = geometry(w);
+    Image out{g.width, g.height, {}};
+    XImage* image = XGetImage(dpy, w, 0, 0, g.width, g.height, AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return out;
+    }
+    out.pixels.reserve(static_cast<size_t>(g.width) * g.height);
+    for (int y = 0; y < g.height; ++y) {
+        for (int x = 0; x < g.width; ++x) {
+            const unsigned long p = XGetPixel(image, x, y);
+            out.pixels.push_back({static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                                  static_cast<int>(p & 0xFF)});
+        }
+    }
+    XDestroyImage(image);
+    return out;
+}
+
 void XConnection::move_pointer(Window w, int x, int y)
 {
     const Geometry g = geometry(w);
@@ -126,8 +157,17 @@ void XConnection::key(unsigned long keysym, bool press)
 
 void XConnection::tap(unsigned long keysym)
 {
+    const KeyCode code = XKeysymToKeycode(dpy, keysym);
+    const bool shifted =
+        XkbKeycodeToKeysym(dpy, code, 0, 0) != keysym && XkbKeycodeToKeysym(dpy, code, 0, 1) == keysym;
+    if (shifted) {
+        key(XK_Shift_L, true);
+    }
     key(keysym, true);
     key(keysym, false);
+    if (shifted) {
+        key(XK_Shift_L, false);
+    }
 }
 
 void XConnection::focus(Window w)
