@@ -56,29 +56,22 @@ void Demo::click_main(int x_pos, int y_pos, unsigned button)
 
 namespace {
 
-struct AxisPoint {
-    double x, y, z;
-};
-
-// Beyond the ticks (which end at 10) and well away from the teapot.
-constexpr AxisPoint AXIS_POINTS[] = {
-    {-30, 0, 0}, {-20, 0, 0}, {-14, 0, 0}, {-8, 0, 0}, {12, 0, 0}, {16, 0, 0}, {20, 0, 0}, {30, 0, 0}, // x
-    {0, -30, 0}, {0, -20, 0}, {0, -14, 0}, {0, -8, 0}, {0, 14, 0}, {0, 20, 0}, {0, 30, 0},             // y
-    {0, 0, 12},  {0, 0, 15},  {0, 0, 18},                                                              // z
-};
-
-constexpr int MARGIN = 4;     // pixels kept clear of the window's edge
-constexpr int MIN_PROBES = 4; // fewer visible points would prove little
-constexpr int LINE_SLACK = 2; // rasterised 2-pixel lines land within this of the exact spot
+constexpr int MARGIN = 4;       // pixels kept clear of the window's edge
+constexpr int LINE_SLACK = 2;   // a 2-pixel line lands within this of its exact place
+constexpr double CLEARANCE = 5; // pixels from every line beyond which nothing is white
+constexpr int GRID = 6;         // spacing of the probes that must not be white, pixels
+constexpr int SAMPLES = 8;      // probes along each line, ends left out
+constexpr int MIN_PROBES = 10;  // fewer white probes would prove little
+constexpr int REPORTED = 6;     // failures listed in a message
 
 } // namespace
 
 Box teapot_swept_region(const Camera& camera, int width, int height)
 {
     Box box{width, height, -1, -1};
-    for (double tx : {-12.0, 12.0}) {
-        for (double ty : {1.0, 9.5}) {
-            for (double tz : {-5.0, 5.0}) {
+    for (double tx : {TEAPOT_SWEPT_LOW.x, TEAPOT_SWEPT_HIGH.x}) {
+        for (double ty : {TEAPOT_SWEPT_LOW.y, TEAPOT_SWEPT_HIGH.y}) {
+            for (double tz : {TEAPOT_SWEPT_LOW.z, TEAPOT_SWEPT_HIGH.z}) {
                 const auto p = project(camera, tx, ty, tz, width, height);
                 if (!p) {
                     // Partly clipped: it may cover anything.
@@ -96,30 +89,57 @@ Box teapot_swept_region(const Camera& camera, int width, int height)
 
 testing::AssertionResult axes_seen_from(const Image& picture, const Camera& camera)
 {
-    int probed = 0;
+    const int w = picture.width;
+    const int h = picture.height;
     std::ostringstream missing;
-    for (const AxisPoint& a : AXIS_POINTS) {
-        const auto p = project(camera, a.x, a.y, a.z, picture.width, picture.height);
-        if (!p || !inside(*p, picture.width, picture.height, MARGIN)) {
-            continue;
+    int probed = 0;
+    int absent = 0;
+    std::vector<std::pair<ScreenPoint, ScreenPoint>> lines;
+    for (const Segment3& s : axis_segments()) {
+        if (auto line = project_segment(camera, s, w, h)) {
+            lines.push_back(*line);
         }
-        if (teapot_may_hide(camera, a.x, a.y, a.z)) {
-            continue;
+        for (int k = 1; k < SAMPLES; ++k) {
+            const double t = static_cast<double>(k) / SAMPLES;
+            const Point3 q{s.from.x + (s.to.x - s.from.x) * t, s.from.y + (s.to.y - s.from.y) * t,
+                           s.from.z + (s.to.z - s.from.z) * t};
+            const auto p = project(camera, q.x, q.y, q.z, w, h);
+            if (!p || !inside(*p, w, h, MARGIN) || teapot_may_hide(camera, q.x, q.y, q.z)) {
+                continue;
+            }
+            ++probed;
+            auto white =
+                has_colour_near(picture, static_cast<int>(p->x), static_cast<int>(p->y), WHITE, LINE_SLACK);
+            if (!white && ++absent <= REPORTED) {
+                missing << "\n  no line at scene (" << q.x << ", " << q.y << ", " << q.z
+                        << "): " << white.message();
+            }
         }
-        const int px = static_cast<int>(p->x);
-        const int py = static_cast<int>(p->y);
-        ++probed;
-        auto white = has_colour_near(picture, px, py, WHITE, LINE_SLACK);
-        if (!white) {
-            missing << "\n  axis point (" << a.x << ", " << a.y << ", " << a.z << "): " << white.message();
+    }
+    int stray = 0;
+    for (int y = GRID / 2; y < h; y += GRID) {
+        for (int x = GRID / 2; x < w; x += GRID) {
+            const ScreenPoint centre{x + 0.5, y + 0.5};
+            bool clear = true;
+            for (const auto& [a, b] : lines) {
+                if (distance_to_segment(centre, a, b) <= CLEARANCE) {
+                    clear = false;
+                    break;
+                }
+            }
+            if (clear && near(picture.at(x, y), WHITE) && ++stray <= REPORTED) {
+                missing << "\n  white at (" << x << ", " << y << "), away from every line";
+            }
         }
     }
     if (probed < MIN_PROBES) {
         return testing::AssertionFailure()
-               << "only " << probed << " axis points in view; the camera shows too little";
+               << "only " << probed << " points of the axes in view; too few to judge";
     }
-    if (!missing.str().empty()) {
-        return testing::AssertionFailure() << "axes not where the camera puts them:" << missing.str();
+    if (absent > 0 || stray > 0) {
+        return testing::AssertionFailure()
+               << "axes not as this camera shows them (" << absent << " of " << probed
+               << " line points missing, " << stray << " stray white probes):" << missing.str();
     }
     return testing::AssertionSuccess();
 }
@@ -131,6 +151,8 @@ testing::AssertionResult axes_in_2d(const Image& picture)
     std::ostringstream missing;
     // Rows and columns near the edges and clear of the teapot, which sits
     // above the x axis and may cover the y axis between them.
+    constexpr int MARGIN = 4;
+    constexpr int LINE_SLACK = 2;
     for (int y : {MARGIN, cy + 60, cy + 120, picture.height - MARGIN}) {
         auto white = has_colour_near(picture, cx, y, WHITE, LINE_SLACK);
         if (!white) {

@@ -52,9 +52,9 @@ class Demo {
 // when part of it is out of view.
 Box teapot_swept_region(const Camera& camera, int width = 640, int height = 480);
 
-// Whether the white axes of the picture lie where `camera` puts them:
-// probes points along the three axes, away from the teapot's swept region,
-// and reports each one that is not white.
+// Whether the white axes and ticks of the picture lie where `camera` puts
+// them: points along every line must be white (unless the teapot may stand
+// in front), and no pixel well away from all lines may be.
 testing::AssertionResult axes_seen_from(const Image& picture, const Camera& camera);
 
 // The axes in the 2D view: y a vertical line through the centre column, x a
