@@ -1,7 +1,7 @@
 // Keys and mouse clicks in the main window of the built program, sent as
 // real X input: the camera keys move the axes where the orbit camera puts
 // them, r switches between the 3D and 2D views, and everything else is
-// ignored.
+// ignored. (r and the panel's radio group: panel_e2e.)
 #include "demo.h"
 
 #include <X11/keysym.h>
@@ -99,18 +99,25 @@ void PrintTo(const IgnoredInput& c, std::ostream* os)
 
 class IgnoredInputs : public testing::TestWithParam<IgnoredInput> {};
 
-// After the input, r and r again: the first r must reach the 2D view and
-// the second the starting 3D view, so the input neither toggled the view nor
-// moved the camera, and it was handled before them.
-TEST_P(IgnoredInputs, LeaveViewAndCameraAsTheyWere)
+// With the animation stopped, the input, then r and r again: the first r
+// must reach the 2D view (so the input did not toggle the view, and was
+// handled before it) and the second the very picture there was before,
+// which then stands still.
+TEST_P(IgnoredInputs, ChangeNothingOnScreen)
 {
     Demo demo;
     ASSERT_TRUE(demo.wait_until_shown());
+    ASSERT_TRUE(demo.wait_for_panel());
+    Image frozen;
+    ASSERT_TRUE(demo.stop_animation(&frozen));
     GetParam().send(demo);
     demo.press(XK_r);
     EXPECT_TRUE(wait_for_camera(demo, Camera{false}));
     demo.press(XK_r);
-    EXPECT_TRUE(wait_for_camera(demo, Camera{}));
+    EXPECT_TRUE(
+        demo.wait_for_picture([&](const Image& p) { return p == frozen; }, "the picture from before"));
+    // Still stopped, too: a restarted animation would show within a tick.
+    EXPECT_TRUE(demo.stays(frozen));
     EXPECT_TRUE(demo.process.running());
 }
 

@@ -3,6 +3,8 @@
 // from.
 #include "demo.h"
 
+#include <X11/keysym.h>
+
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -39,6 +41,105 @@ testing::AssertionResult Demo::wait_for_change(const Image& from, std::chrono::m
 {
     return wait_for_picture([&](const Image& p) { return !(p == from); }, "a change of its picture",
                             deadline);
+}
+
+testing::AssertionResult Demo::wait_until_still(Image* last, std::chrono::milliseconds quiet)
+{
+    Image previous = picture();
+    auto since = std::chrono::steady_clock::now();
+    const bool still = wait_until(
+        [&] {
+            Image now = picture();
+            if (!(now == previous)) {
+                previous = std::move(now);
+                since = std::chrono::steady_clock::now();
+            }
+            return std::chrono::steady_clock::now() - since >= quiet;
+        },
+        CHANGE_DEADLINE);
+    if (last != nullptr) {
+        *last = previous;
+    }
+    if (still) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << "the picture never stood still for " << quiet.count() << " ms";
+}
+
+testing::AssertionResult Demo::stays(const Image& from, std::chrono::milliseconds interval)
+{
+    const auto changed = wait_for_change(from, interval);
+    if (!changed) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << "the picture changed within " << interval.count() << " ms";
+}
+
+testing::AssertionResult Demo::wait_for_panel()
+{
+    auto w = x.wait_for_window("GLUI test", SHOW_DEADLINE);
+    if (!w) {
+        return testing::AssertionFailure() << "no \"GLUI test\" window within the deadline";
+    }
+    panel_window = *w;
+    x.move_pointer(main_window, 320, 240);
+    std::string why;
+    std::optional<PanelControls> found;
+    if (!wait_until([&] { return (found = find_controls(panel_picture(), &why)).has_value(); },
+                    SHOW_DEADLINE)) {
+        return testing::AssertionFailure() << "the panel's controls were not found: " << why;
+    }
+    controls = *found;
+    return testing::AssertionSuccess();
+}
+
+void Demo::click_panel(const Box& control)
+{
+    x.click(panel_window, centre_x(control), centre_y(control));
+    x.move_pointer(main_window, 320, 240);
+}
+
+void Demo::type_speed(const std::string& text)
+{
+    x.focus(panel_window);
+    click_panel(controls.speed_field);
+    for (char c : text) {
+        x.tap(c == '\n' ? XK_Return : static_cast<unsigned long>(static_cast<unsigned char>(c)));
+    }
+}
+
+testing::AssertionResult Demo::sync(const Camera& view)
+{
+    press(XK_r);
+    auto other = wait_for_camera(*this, view.three_d ? Camera{false} : Camera{});
+    if (!other) {
+        return other << " (the first r of a sync)";
+    }
+    press(XK_r);
+    auto back = wait_for_camera(*this, view);
+    if (!back) {
+        return back << " (the second r of a sync)";
+    }
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult Demo::stop_animation(Image* still, const Camera& view)
+{
+    click_panel(controls.start_stop);
+    auto handled = sync(view);
+    if (!handled) {
+        return handled;
+    }
+    return wait_until_still(still);
+}
+
+testing::AssertionResult Demo::wait_for_selected_view(int view)
+{
+    if (wait_until([&] { return selected_view(panel_picture(), controls) == view; }, CHANGE_DEADLINE)) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << "the panel never showed " << (view == 0 ? "2D" : "3D")
+                                       << " selected; it shows " << selected_view(panel_picture(), controls);
 }
 
 void Demo::press(unsigned long keysym)
