@@ -70,6 +70,7 @@ TEST(MainWindow, RSwitchesTo2DAndBackTo3D)
     ASSERT_FALSE(axes_in_2d(demo.picture()));
     demo.press(XK_r);
     EXPECT_TRUE(wait_for_camera(demo, Camera{false}));
+    EXPECT_TRUE(axes_in_2d(demo.picture()));
     demo.press(XK_r);
     EXPECT_TRUE(wait_for_camera(demo, Camera{}));
 }

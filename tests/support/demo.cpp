@@ -278,12 +278,11 @@ testing::AssertionResult wait_for_camera(Demo& demo, const Camera& camera)
     auto seen = demo.wait_for_picture(
         [&](const Image& p) {
             last = p;
-            return static_cast<bool>(camera.three_d ? axes_seen_from(p, camera) : axes_in_2d(p));
+            return static_cast<bool>(axes_seen_from(p, camera));
         },
         "the axes as this camera sees them");
     if (seen) {
         return seen;
     }
-    return seen << "; last picture: "
-                << (camera.three_d ? axes_seen_from(last, camera) : axes_in_2d(last)).message();
+    return seen << "; last picture: " << axes_seen_from(last, camera).message();
 }

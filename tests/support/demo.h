@@ -33,7 +33,7 @@ class Demo {
     Image picture() { return x.capture(main_window); }
 
     // Polls the main window's picture until `holds` accepts it; the failure
-    // names `what` and keeps the last capture in `last` for further probes.
+    // names `what`.
     testing::AssertionResult wait_for_picture(const std::function<bool(const Image&)>& holds,
                                               const std::string& what,
                                               std::chrono::milliseconds deadline = CHANGE_DEADLINE);
@@ -89,9 +89,10 @@ Box teapot_swept_region(const Camera& camera, int width = 640, int height = 480)
 // in front), and no pixel well away from all lines may be.
 testing::AssertionResult axes_seen_from(const Image& picture, const Camera& camera);
 
-// The axes in the 2D view: y a vertical line through the centre column, x a
-// horizontal one through the centre row.
+// The axes in the 2D view as a person would put it: y a vertical line
+// through the centre column, x a horizontal one through the centre row.
 testing::AssertionResult axes_in_2d(const Image& picture);
 
-// Demo::wait_for_picture with the checks above as predicates.
+// Demo::wait_for_picture with axes_seen_from as the predicate; the failure
+// tells what was wrong with the last picture.
 testing::AssertionResult wait_for_camera(Demo& demo, const Camera& camera);

@@ -3,8 +3,10 @@
 #include "panel.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <sstream>
+#include <tuple>
 #include <vector>
 
 namespace {
