@@ -10,20 +10,40 @@
 
 #include <stdexcept>
 
-// A window can vanish between finding it and reading it (the program under
-// test quit); Xlib's default handler would then end the test process, so
-// errors only make the request fail.
-static int ignore_error(Display* /*dpy*/, XErrorEvent* /*event*/)
+namespace {
+
+int ignore_error(Display* /*dpy*/, XErrorEvent* /*event*/)
 {
     return 0;
 }
+
+// A window can vanish between finding it and reading it (the program under
+// test quit); Xlib's default handler would then end the test process. While
+// one of these lives, errors only make the request fail. The handler is
+// process-wide, so it is put back as soon as the request is answered.
+class IgnoreErrors {
+  public:
+    explicit IgnoreErrors(Display* dpy) : dpy(dpy), previous(XSetErrorHandler(ignore_error)) {}
+    ~IgnoreErrors()
+    {
+        XSync(dpy, False);
+        XSetErrorHandler(previous);
+    }
+    IgnoreErrors(const IgnoreErrors&) = delete;
+    IgnoreErrors& operator=(const IgnoreErrors&) = delete;
+
+  private:
+    Display* dpy;
+    XErrorHandler previous;
+};
+
+} // namespace
 
 XConnection::XConnection() : dpy(XOpenDisplay(nullptr))
 {
     if (dpy == nullptr) {
         throw std::runtime_error("cannot open the X display");
     }
-    XSetErrorHandler(ignore_error);
 }
 
 XConnection::~XConnection()
@@ -64,7 +84,11 @@ static std::optional<Window> search(Display* dpy, Window w, const std::string& t
 
 std::optional<Window> XConnection::find_window(const std::string& title)
 {
-    auto w = search(dpy, DefaultRootWindow(dpy), title, 3);
+    std::optional<Window> w;
+    {
+        const IgnoreErrors guard(dpy);
+        w = search(dpy, DefaultRootWindow(dpy), title, 3);
+    }
     if (w && is_viewable(*w)) {
         return w;
     }
@@ -81,7 +105,8 @@ std::optional<Window> XConnection::wait_for_window(const std::string& title,
 
 Geometry XConnection::geometry(Window w)
 {
-    XWindowAttributes a;
+    const IgnoreErrors guard(dpy);
+    XWindowAttributes a{};
     XGetWindowAttributes(dpy, w, &a);
     int x = 0;
     int y = 0;
@@ -92,12 +117,14 @@ Geometry XConnection::geometry(Window w)
 
 bool XConnection::is_viewable(Window w)
 {
-    XWindowAttributes a;
+    const IgnoreErrors guard(dpy);
+    XWindowAttributes a{};
     return XGetWindowAttributes(dpy, w, &a) != 0 && a.map_state == IsViewable;
 }
 
 Rgb XConnection::pixel(Window w, int x, int y)
 {
+    const IgnoreErrors guard(dpy);
     XImage* image = XGetImage(dpy, w, x, y, 1, 1, AllPlanes, ZPixmap);
     if (image == nullptr) {
         return {-1, -1, -1};
@@ -112,6 +139,7 @@ Image XConnection::capture(Window w)
 {
     const Geometry g = geometry(w);
     Image out{g.width, g.height, {}};
+    const IgnoreErrors guard(dpy);
     XImage* image = XGetImage(dpy, w, 0, 0, g.width, g.height, AllPlanes, ZPixmap);
     if (image == nullptr) {
         return out;
