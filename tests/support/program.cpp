@@ -7,6 +7,7 @@
 #include "wait.h"
 
 #include <GL/freeglut.h>
+#include <GL/glui_testing.h>
 
 #include <stdexcept>
 
@@ -30,8 +31,11 @@ void start_program(const std::vector<std::string>& args)
     static int argc = 0;
     argc = static_cast<int>(storage.size());
     start_up(&argc, argv.data());
-    if (!wait_until([] { return window_width > 0 && window_height > 0; }, 10s, pump_events)) {
-        throw std::runtime_error("the main window was never shown");
+    // Both windows shown, as they are by the time a user can do anything.
+    if (!wait_until(
+            [] { return window_width > 0 && window_height > 0 && glui_testing::frame_count(panel) > 0; }, 10s,
+            pump_events)) {
+        throw std::runtime_error("the windows were never shown");
     }
 }
 
