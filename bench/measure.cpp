@@ -3,6 +3,7 @@
 // peak memory, the timer's real period and the cost of one frame; prints a
 // Markdown table of medians with each figure's ratio to the floor.
 #include "display.h"
+#include "panel.h"
 #include "process.h"
 #include "wait.h"
 #include "x11.h"
@@ -173,7 +174,7 @@ struct Figures {
 enum class Program { DEMO, FLOOR };
 
 // Stops the animation the way a user of each would: the demo's Start / Stop
-// button (the panel's first control, at its top), the floor's SIGUSR1.
+// button, the floor's SIGUSR1.
 bool stop_animation(Program which, ChildProcess& child, XConnection& x, FrameArea& screen)
 {
     if (which == Program::FLOOR) {
@@ -185,16 +186,18 @@ bool stop_animation(Program which, ChildProcess& child, XConnection& x, FrameAre
     if (!panel) {
         return false;
     }
-    const Geometry g = x.geometry(*panel);
-    // Down from the top until a click has stopped the picture.
-    for (int y = 4; y < g.height / 3; y += 4) {
-        x.click(*panel, g.width / 2, y);
-        sleep_for(0.2);
-        if (screen.still()) {
-            return true;
-        }
+    // Its place as the panel's picture shows it, with the pointer elsewhere
+    // (hovering changes a control's colours).
+    x.move_pointer(*panel, -10, -10);
+    std::optional<PanelControls> controls;
+    wait_until([&] { return (controls = find_controls(x.capture(*panel))).has_value(); }, 5s);
+    if (!controls) {
+        std::cerr << "the panel's Start / Stop button was not found\n";
+        return false;
     }
-    return false;
+    x.click(*panel, centre_x(controls->start_stop), centre_y(controls->start_stop));
+    sleep_for(0.2);
+    return screen.still();
 }
 
 std::optional<Figures> measure(Program which, const std::string& path, const Durations& d, XConnection& x)

@@ -2,6 +2,7 @@
 // and wheel turns in both windows for a while, after which it must still run
 // with flat memory and quit on Esc. DEMO_SOAK_SECONDS sets the length (30 s
 // under CI, 5 s otherwise); DEMO_SOAK_SEED replays a run's input.
+#include "panel.h"
 #include "process.h"
 #include "wait.h"
 #include "x11.h"
@@ -264,7 +265,7 @@ TEST(Soak, RandomInputInBothWindowsKeepsTheProgramAliveWithFlatMemory)
     soak.targets.push_back({*main_window, "GLUT test", mg.width, mg.height, false});
 
     // The panel builds its window right after the main one. Its last control
-    // is Exit, at the bottom: input stays out of the bottom band.
+    // is Exit, at the bottom.
     if (const auto panel = x.wait_for_window("GLUI test", 5s)) {
         // The panel may map small and grow once it has laid out its controls.
         Geometry pg = x.geometry(*panel);
@@ -277,9 +278,21 @@ TEST(Soak, RandomInputInBothWindowsKeepsTheProgramAliveWithFlatMemory)
                 return same;
             },
             5s);
-        const int band = std::max(pg.height / 4, 48);
-        ASSERT_GT(pg.height, band) << "panel too small to keep input away from Exit";
-        soak.targets.push_back({*panel, "GLUI test", pg.width, pg.height - band, true});
+        // Input stays above the Exit button as the panel's picture shows it,
+        // or, when that cannot be read, out of the bottom quarter.
+        int usable = pg.height - std::max(pg.height / 4, 48);
+        x.move_pointer(*main_window, 1, 1); // a hovered control changes its colours
+        XSync(x.display(), False);
+        std::optional<PanelControls> controls;
+        std::string why;
+        wait_until([&] { return (controls = find_controls(x.capture(*panel), &why)).has_value(); }, 5s);
+        if (controls) {
+            usable = controls->exit.top - 4;
+        } else {
+            std::cout << "panel layout not read (" << why << "): keeping out of the bottom quarter\n";
+        }
+        ASSERT_GT(usable, 0) << "panel too small to keep input away from Exit";
+        soak.targets.push_back({*panel, "GLUI test", pg.width, usable, true});
     } else {
         std::cout << "no \"GLUI test\" window: soaking the main window alone\n";
     }
