@@ -7,12 +7,38 @@
 #include "wait.h"
 
 #include <GL/freeglut.h>
+#include <GL/glui.h>
 
+#include <cstdlib>
 #include <stdexcept>
 
-void start_program(const std::vector<std::string>& args)
+namespace {
+
+bool started = false;
+
+void blank_display()
 {
-    static bool started = false;
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFlush();
+}
+
+// freeglut's exit handler, registered by glutInit and so run after this one,
+// destroys the windows one after another. A context whose front buffer was
+// read back since its last flush gets flushed when the next window is made
+// current, after its own window is gone; the X error that follows would end
+// the test process with status 1. Flushing while the window exists avoids it.
+void flush_main_window()
+{
+    if (main_window != 0) {
+        glutSetWindow(main_window);
+        glFlush();
+    }
+}
+
+} // namespace
+
+void run_start_up(const std::vector<std::string>& args)
+{
     if (started) {
         return;
     }
@@ -30,6 +56,17 @@ void start_program(const std::vector<std::string>& args)
     static int argc = 0;
     argc = static_cast<int>(storage.size());
     start_up(&argc, argv.data());
+    std::atexit(flush_main_window);
+}
+
+bool program_started()
+{
+    return started;
+}
+
+void start_program(const std::vector<std::string>& args)
+{
+    run_start_up(args);
     if (!wait_until([] { return window_width > 0 && window_height > 0; }, 10s, pump_events)) {
         throw std::runtime_error("the main window was never shown");
     }
@@ -45,4 +82,31 @@ void draw_frame()
     glutSetWindow(main_window);
     display();
     glFinish();
+}
+
+void reset_scene()
+{
+    glutSetWindow(main_window);
+    init_scene();
+    running = 0;
+    view_radio->set_int_val(1);
+    speed_spinner->set_int_val(5);
+}
+
+int other_window()
+{
+    if (panel != nullptr && panel->get_glut_window_id() > 0) {
+        return panel->get_glut_window_id();
+    }
+    static int scratch = 0;
+    if (scratch == 0) {
+        const int current = glutGetWindow();
+        // Below the main window, so it never covers a pixel the tests read.
+        glutInitWindowPosition(0, 600);
+        glutInitWindowSize(64, 64);
+        scratch = glutCreateWindow("scratch");
+        glutDisplayFunc(blank_display);
+        glutSetWindow(current);
+    }
+    return scratch;
 }
