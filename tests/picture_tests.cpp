@@ -1,7 +1,6 @@
-// The main window's picture, drawn by the program's own display handler and
-// read back with glReadPixels: expected places come from projecting scene
-// points with the matrices the frame was drawn with, so every probe follows
-// the real camera.
+// The main window's picture as the program's display handler draws it, read
+// back with glReadPixels and probed where the frame's own matrices project
+// the scene's points.
 #include "camera.h"
 #include "frame.h"
 #include "picture.h"
@@ -241,6 +240,11 @@ struct Size {
     int width, height;
 };
 
+void PrintTo(const Size& s, std::ostream* os)
+{
+    *os << s.width << "x" << s.height;
+}
+
 class PictureResize : public testing::TestWithParam<std::tuple<Size, int>> {
   protected:
     void SetUp() override
@@ -265,7 +269,7 @@ class PictureResize : public testing::TestWithParam<std::tuple<Size, int>> {
 // Normalised device coordinates of a scene point; the vertical one is what a
 // fixed vertical field of view keeps, the horizontal one scales with the
 // aspect ratio.
-Vec3 ndc(const Camera& cam, const Vec3& p)
+static Vec3 ndc(const Camera& cam, const Vec3& p)
 {
     const Vec3 w = window_position(cam, p);
     return {(w.x - cam.view[0]) / cam.view[2] * 2 - 1, (w.y - cam.view[1]) / cam.view[3] * 2 - 1, 0};

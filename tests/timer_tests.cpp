@@ -1,7 +1,6 @@
 // The animation timer, called directly for exact sequences and left to
-// GLUT's own timer queue where the re-arming itself is the point. Redraws
-// are seen in the main window's pixels (frame.h), never by replacing the
-// program's display handler.
+// GLUT's timer queue where the re-arming itself is the point; redraws are
+// seen in the main window's pixels, the display handler stays the program's.
 #include "animation.h"
 #include "camera.h"
 #include "controls.h"
@@ -51,6 +50,11 @@ struct TickCase {
     int speed;
     int ticks;
 };
+
+void PrintTo(const TickCase& c, std::ostream* os)
+{
+    *os << c.ticks << " ticks at speed " << c.speed;
+}
 
 class TimerSequence : public Timer, public testing::WithParamInterface<TickCase> {};
 

@@ -1,9 +1,11 @@
-// Undoing perspective × look-at. With P the perspective and L the rigid
-// look-at, the combined matrix M = P·L has rows
+// Undoes perspective × look-at to recover the eye and the lens from the
+// combined matrix the program leaves on the model-view stack.
+#include "camera.h"
+
+// With P the perspective and L the rigid look-at, M = P·L has rows
 //   M0 = (f / aspect)·L0,  M1 = f·L1,  M2 = C·L2 + D·e3,  M3 = −L2
 // with f = cot(fovy / 2), C = (far + near) / (near − far) and
 // D = 2·far·near / (near − far), and L's rotation rows are orthonormal.
-#include "camera.h"
 
 #include <GL/glu.h>
 

@@ -21,7 +21,7 @@ bool all_marked(const Frame& f)
 
 Rgb Frame::at(int x, int y) const
 {
-    const unsigned char* p = &rgb[3 * (y * width + x)];
+    const unsigned char* p = &rgb[3 * static_cast<size_t>(y * width + x)];
     return {p[0], p[1], p[2]};
 }
 

@@ -1,7 +1,6 @@
-// Whole-window read-back of the main window, and detection of the program's
-// own redraws without touching its display handler: the window is painted
-// with a marker colour that no frame of the program contains, so a frame
-// drawn since shows as the marker being gone.
+// Whole-window read-back of the main window, and redraw detection that leaves
+// the program's display handler alone: the window is painted a marker colour
+// no frame of the program contains, so a frame drawn since removes it.
 #pragma once
 
 #include "probe.h"
@@ -18,8 +17,7 @@ struct Frame {
     std::vector<float> depth;       // 0..1 a pixel, empty unless asked for
 
     Rgb at(int x, int y) const;
-    float depth_at(int x, int y) const { return depth[y * width + x]; }
-    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    float depth_at(int x, int y) const { return depth[static_cast<size_t>(y) * width + x]; }
     int count(const Rgb& colour, int tolerance = 8) const; // pixels of that colour
 };
 
