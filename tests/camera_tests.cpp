@@ -43,14 +43,14 @@ Vec3 orbit_eye()
             distance * std::cos(elevation) * std::sin(azimuth), distance * std::sin(elevation)};
 }
 
-void expect_identity_projection(const Camera& cam)
+void expect_identity_projection(const GlCamera& cam)
 {
     for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(cam.proj[i], i % 5 == 0 ? 1.0 : 0.0) << "projection matrix entry " << i;
     }
 }
 
-void expect_start_lens(const Camera& cam, double aspect)
+void expect_start_lens(const GlCamera& cam, double aspect)
 {
     const Lens l = lens(cam);
     EXPECT_NEAR(l.fovy_degrees, 30.0, 30.0 * MATRIX_PRECISION);
@@ -73,7 +73,7 @@ GLenum drain_gl_errors()
 TEST_F(CameraTest, StartUpOrbitSeesTheOriginFromAbove)
 {
     draw_frame();
-    const Camera cam = read_camera();
+    const GlCamera cam = read_camera();
     ASSERT_TRUE(finite(cam));
     expect_identity_projection(cam);
     EXPECT_EQ(cam.view[0], 0);
@@ -103,7 +103,7 @@ TEST_F(CameraTest, FlatViewLooksDownZWithYUpAndXRight)
 {
     view_radio->set_int_val(0);
     draw_frame();
-    const Camera cam = read_camera();
+    const GlCamera cam = read_camera();
     ASSERT_TRUE(finite(cam));
     expect_identity_projection(cam);
     expect_start_lens(cam, 4.0 / 3.0);
@@ -124,12 +124,12 @@ TEST_F(CameraTest, FlatViewIgnoresOrbitVariables)
 {
     view_radio->set_int_val(0);
     reshape(640, 480);
-    const Camera before = read_camera();
+    const GlCamera before = read_camera();
     distance = 7.0;
     azimuth = -3.0;
     elevation = 1.5;
     reshape(640, 480);
-    const Camera after = read_camera();
+    const GlCamera after = read_camera();
     for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(after.model[i], before.model[i]) << "model-view entry " << i;
     }
@@ -165,7 +165,7 @@ TEST_P(CameraOrbit, EyeOnTheOrbitLookingAtTarget)
     azimuth = o.azimuth;
     elevation = o.elevation;
     reshape(640, 480);
-    const Camera cam = read_camera();
+    const GlCamera cam = read_camera();
     ASSERT_TRUE(finite(cam));
     expect_identity_projection(cam);
     expect_start_lens(cam, 4.0 / 3.0);
@@ -213,7 +213,7 @@ TEST_P(CameraWindowSize, AspectIsWidthOverHeight)
     EXPECT_EQ(drain_gl_errors(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_EQ(window_width, s.width);
     EXPECT_EQ(window_height, s.height);
-    const Camera cam = read_camera();
+    const GlCamera cam = read_camera();
     ASSERT_TRUE(finite(cam));
     EXPECT_EQ(cam.view[0], 0);
     EXPECT_EQ(cam.view[1], 0);

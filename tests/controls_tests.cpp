@@ -310,7 +310,7 @@ TEST_F(Controls, OrbitChangesMadeIn2DShowIn3D)
     press('r');
     ASSERT_EQ(view_mode, 0);
     draw_frame();
-    const Camera flat = read_camera();
+    const GlCamera flat = read_camera();
     press_special(GLUT_KEY_RIGHT, 3);
     press_special(GLUT_KEY_UP, 2);
     press_special(GLUT_KEY_PAGE_UP, 4);
@@ -318,7 +318,7 @@ TEST_F(Controls, OrbitChangesMadeIn2DShowIn3D)
     EXPECT_EQ(elevation, START_ELEVATION + ANGLE_STEP + ANGLE_STEP);
     EXPECT_EQ(distance, 54.0);
     ASSERT_TRUE(redrawn_after_events());
-    const Camera still_flat = read_camera();
+    const GlCamera still_flat = read_camera();
     for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(still_flat.model[i], flat.model[i]) << "model-view entry " << i;
     }

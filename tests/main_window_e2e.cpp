@@ -1,27 +1,113 @@
 // The built program on a display of its own: its main window's place, size
-// and picture as the X server has them.
-#include "process.h"
-#include "wait.h"
-#include "x11.h"
+// and picture as the X server has them, the command line it accepts, and the
+// keys that end it.
+#include "demo.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
-TEST(MainWindow, OpensAt640x480AtOriginAndQuitsOnEsc)
+namespace {
+
+// Most of the window is background; the teapot and axes are thin lines.
+testing::AssertionResult mostly_black(const Image& p)
 {
-    ChildProcess demo(DEMO_BINARY);
-    XConnection x;
-    auto w = x.wait_for_window("GLUT test", 20s);
-    ASSERT_TRUE(w.has_value());
-    const Geometry g = x.geometry(*w);
+    const int black = count_colour(p, BLACK);
+    if (black * 10 >= static_cast<int>(p.pixels.size()) * 8) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure()
+           << "only " << black << " of " << p.pixels.size() << " pixels are black";
+}
+
+testing::AssertionResult teapot_inside(const Image& p, const Box& region)
+{
+    const auto yellow = bounding_box(p, YELLOW);
+    if (!yellow) {
+        return testing::AssertionFailure() << "no yellow pixel at all";
+    }
+    if (yellow->left >= region.left && yellow->right <= region.right && yellow->top >= region.top &&
+        yellow->bottom <= region.bottom) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure()
+           << "yellow pixels span " << *yellow << ", outside the teapot's path " << region;
+}
+
+// A wire teapot of size 4 covers far more than a few stray pixels.
+constexpr int MIN_TEAPOT_PIXELS = 500;
+
+} // namespace
+
+TEST(MainWindow, OpensAtOriginWith640x480AndShowsTeapotAndAxesOnBlack)
+{
+    Demo demo;
+    ASSERT_TRUE(demo.wait_until_shown());
+    const Geometry g = demo.x.geometry(demo.main_window);
     EXPECT_EQ(g.x, 0);
     EXPECT_EQ(g.y, 0);
     EXPECT_EQ(g.width, 640);
     EXPECT_EQ(g.height, 480);
-    x.focus(*w);
-    x.move_pointer(*w, 320, 240);
-    x.tap(XK_Escape);
-    auto status = demo.wait_exit(10s);
-    ASSERT_TRUE(status.has_value());
+
+    const Image p = demo.picture();
+    EXPECT_TRUE(mostly_black(p));
+    for (auto [x, y] : {std::pair{0, 0}, {639, 0}, {0, 479}, {639, 479}}) {
+        EXPECT_TRUE(has_colour_near(p, x, y, BLACK, 0));
+    }
+    EXPECT_GT(count_colour(p, YELLOW), MIN_TEAPOT_PIXELS);
+    EXPECT_TRUE(teapot_inside(p, teapot_swept_region(Camera{})));
+    EXPECT_TRUE(axes_seen_from(p, Camera{}));
+}
+
+TEST(MainWindow, IgnoresArgumentsThatAreNotGlutOptions)
+{
+    Demo demo({"foo", "--bar", "42"});
+    ASSERT_TRUE(demo.wait_until_shown());
+    const Geometry g = demo.x.geometry(demo.main_window);
+    EXPECT_EQ(g.x, 0);
+    EXPECT_EQ(g.y, 0);
+    EXPECT_EQ(g.width, 640);
+    EXPECT_EQ(g.height, 480);
+    EXPECT_TRUE(axes_seen_from(demo.picture(), Camera{}));
+    EXPECT_TRUE(demo.process.running());
+}
+
+TEST(MainWindow, GeometryOptionPlacesAndSizesTheWindowAndThePictureFollows)
+{
+    Demo demo({"-geometry", "320x240+10+10"});
+    ASSERT_TRUE(demo.wait_until_shown());
+    const Geometry g = demo.x.geometry(demo.main_window);
+    EXPECT_EQ(g.x, 10);
+    EXPECT_EQ(g.y, 10);
+    EXPECT_EQ(g.width, 320);
+    EXPECT_EQ(g.height, 240);
+    const Image p = demo.picture();
+    EXPECT_TRUE(teapot_inside(p, teapot_swept_region(Camera{}, 320, 240)));
+    EXPECT_TRUE(axes_seen_from(p, Camera{}));
+}
+
+struct QuitKey {
+    const char* name;
+    unsigned long keysym;
+};
+
+void PrintTo(const QuitKey& k, std::ostream* os)
+{
+    *os << k.name;
+}
+
+class QuitKeys : public testing::TestWithParam<QuitKey> {};
+
+TEST_P(QuitKeys, EndTheProcessWithStatusZero)
+{
+    Demo demo;
+    ASSERT_TRUE(demo.wait_until_shown());
+    demo.press(GetParam().keysym);
+    const auto status = demo.process.wait_exit(CHANGE_DEADLINE);
+    ASSERT_TRUE(status.has_value()) << "still running";
     EXPECT_EQ(exit_code(*status), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, QuitKeys,
+                         testing::Values(QuitKey{"Escape", XK_Escape}, QuitKey{"CapitalQ", XK_Q},
+                                         QuitKey{"SmallQ", XK_q}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -16,20 +16,21 @@ inline std::ostream& operator<<(std::ostream& os, const Vec3& v)
     return os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
 }
 
-struct Camera {
+// The camera as GL holds it, as opposed to the user's view of it (view.h).
+struct GlCamera {
     GLdouble model[16]; // column-major, as GL gives it
     GLdouble proj[16];
     GLint view[4]; // x, y, width, height
 };
 
 // The current context's model-view and projection matrices and viewport.
-Camera read_camera();
+GlCamera read_camera();
 
 // Window coordinates (origin bottom left, z the depth 0..1) of scene point p.
-Vec3 window_position(const Camera& cam, const Vec3& p);
+Vec3 window_position(const GlCamera& cam, const Vec3& p);
 
 // The eye: the one point that the combined matrix sends to clip x = y = w = 0.
-Vec3 eye_position(const Camera& cam);
+Vec3 eye_position(const GlCamera& cam);
 
 // The perspective that is multiplied onto a look-at in the combined matrix.
 struct Lens {
@@ -38,7 +39,7 @@ struct Lens {
     double near_plane;
     double far_plane;
 };
-Lens lens(const Camera& cam);
+Lens lens(const GlCamera& cam);
 
 // True when every entry of both matrices is a finite number.
-bool finite(const Camera& cam);
+bool finite(const GlCamera& cam);

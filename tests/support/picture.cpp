@@ -3,37 +3,21 @@
 #include "picture.h"
 
 #include "scene.h"
+#include "view.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 
-const std::vector<Segment>& axis_segments()
-{
-    static const std::vector<Segment> segments = [] {
-        std::vector<Segment> s{{{0, -40, 0}, {0, 40, 0}, "y axis"},
-                               {{-40, 0, 0}, {40, 0, 0}, "x axis"},
-                               {{0, 0, 0}, {0, 0, 20}, "z axis"}};
-        for (int i = 1; i <= 10; ++i) {
-            s.push_back({{double(i), 1, 0}, {double(i), -1, 0}, "x tick " + std::to_string(i)});
-        }
-        for (int i = 1; i <= 10; ++i) {
-            s.push_back({{0, 1, double(i)}, {0, -1, double(i)}, "z tick " + std::to_string(i)});
-        }
-        return s;
-    }();
-    return segments;
-}
-
-double pixels_to_axes(const Camera& cam, double wx, double wy)
+double pixels_to_axes(const GlCamera& cam, double wx, double wy)
 {
     double best = std::numeric_limits<double>::infinity();
-    for (const Segment& s : axis_segments()) {
-        const Vec3 a = window_position(cam, s.from);
-        const Vec3 b = window_position(cam, s.to);
+    for (const Segment3& s : axis_segments()) {
+        const Vec3 a = window_position(cam, {s.from.x, s.from.y, s.from.z});
+        const Vec3 b = window_position(cam, {s.to.x, s.to.y, s.to.z});
         if (a.z <= 0 || a.z >= 1 || b.z <= 0 || b.z >= 1) {
-            throw std::logic_error(s.what + " is not wholly in front of the eye");
+            throw std::logic_error("an axis segment is not wholly between the near and far planes");
         }
         const double dx = b.x - a.x;
         const double dy = b.y - a.y;
@@ -45,7 +29,7 @@ double pixels_to_axes(const Camera& cam, double wx, double wy)
     return best;
 }
 
-PixelBox projected_box(const Camera& cam, const Vec3& c, const Vec3& h, int margin_px)
+PixelBox projected_box(const GlCamera& cam, const Vec3& c, const Vec3& h, int margin_px)
 {
     double x0 = std::numeric_limits<double>::infinity();
     double y0 = x0;
@@ -80,7 +64,7 @@ int count_outside(const Frame& f, const PixelBox& box, const Rgb& colour)
     return f.count(colour) - count_inside(f, box, colour);
 }
 
-PixelBox teapot_box(const Camera& cam)
+PixelBox teapot_box(const GlCamera& cam)
 {
     return projected_box(cam, {teapot_x, teapot_y, teapot_z}, TEAPOT_HALF_EXTENT, 2);
 }

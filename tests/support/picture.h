@@ -1,25 +1,14 @@
-// What the main window's picture is made of, in scene units, and where its
-// parts land in the window: the axes' 23 segments, a box the teapot fits in,
-// and the distance from a pixel to the nearest axis line.
+// Where the parts of the main window's picture land for the matrices a frame
+// was drawn with: the distance from a pixel to the nearest axis line (the
+// axes as view.h models them) and a box the teapot fits in.
 #pragma once
 
 #include "camera.h"
 #include "frame.h"
 
-#include <string>
-#include <vector>
-
-struct Segment {
-    Vec3 from, to;
-    std::string what;
-};
-
-// y axis, x axis, +z axis, ten ticks on +x, ten on +z, as the picture has them.
-const std::vector<Segment>& axis_segments();
-
 // Pixels from window point (wx, wy) to the nearest axis segment as `cam`
 // projects it (every end point must lie in front of the eye).
-double pixels_to_axes(const Camera& cam, double wx, double wy);
+double pixels_to_axes(const GlCamera& cam, double wx, double wy);
 
 // GLUT's wire teapot of size 4 spans about −6.0..6.9 along x, ±3.15 along y
 // and ±4 along z around its centre; this box holds it with room to spare.
@@ -31,11 +20,11 @@ struct PixelBox {
 };
 
 // The window rectangle that holds the projection of a box in the scene.
-PixelBox projected_box(const Camera& cam, const Vec3& centre, const Vec3& half_extent, int margin_px);
+PixelBox projected_box(const GlCamera& cam, const Vec3& centre, const Vec3& half_extent, int margin_px);
 
 // Pixels of `colour` inside and outside `box`.
 int count_inside(const Frame& f, const PixelBox& box, const Rgb& colour);
 int count_outside(const Frame& f, const PixelBox& box, const Rgb& colour);
 
 // The box around the teapot at its current place in the scene.
-PixelBox teapot_box(const Camera& cam);
+PixelBox teapot_box(const GlCamera& cam);

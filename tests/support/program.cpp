@@ -7,7 +7,7 @@
 #include "wait.h"
 
 #include <GL/freeglut.h>
-#include <GL/glui.h>
+#include <GL/glui_testing.h>
 
 #include <cstdlib>
 #include <stdexcept>
@@ -67,8 +67,11 @@ bool program_started()
 void start_program(const std::vector<std::string>& args)
 {
     run_start_up(args);
-    if (!wait_until([] { return window_width > 0 && window_height > 0; }, 10s, pump_events)) {
-        throw std::runtime_error("the main window was never shown");
+    // Both windows shown, as they are by the time a user can do anything.
+    if (!wait_until(
+            [] { return window_width > 0 && window_height > 0 && glui_testing::frame_count(panel) > 0; }, 10s,
+            pump_events)) {
+        throw std::runtime_error("the windows were never shown");
     }
 }
 

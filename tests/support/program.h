@@ -12,8 +12,8 @@ void run_start_up(const std::vector<std::string>& args = {});
 // True once run_start_up (or start_program) has run in this process.
 bool program_started();
 
-// run_start_up(), then runs GLUT's event loop until the main window is
-// mapped and has its size.
+// run_start_up(), then runs GLUT's event loop until both windows are shown
+// and the main window has its size.
 void start_program(const std::vector<std::string>& args = {});
 
 // One pass of GLUT's event loop: pending X events, due timers, redraws.

@@ -4,7 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+// After gtest: Xlib defines macros (None, Bool) that clash with it.
+#include <X11/Xlib.h>
+
+// After a test has read pixels back from a window, Mesa flushes that window's
+// front buffer when freeglut tears the windows down at exit, by then into an
+// X window already destroyed. The program never reads pixels, so only the
+// tests' teardown needs this.
+static int ignore_teardown_error(Display* /*display*/, XErrorEvent* /*error*/)
+{
+    return 0;
+}
 
 int main(int argc, char** argv)
 {
@@ -13,5 +23,7 @@ int main(int argc, char** argv)
     if (!testing::GTEST_FLAG(list_tests)) {
         use_private_display();
     }
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    XSetErrorHandler(ignore_teardown_error);
+    return result;
 }

@@ -3,10 +3,41 @@
 
 #include "wait.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <stdexcept>
+
+namespace {
+
+int ignore_error(Display* /*dpy*/, XErrorEvent* /*event*/)
+{
+    return 0;
+}
+
+// A window can vanish between finding it and reading it (the program under
+// test quit); Xlib's default handler would then end the test process. While
+// one of these lives, errors only make the request fail. The handler is
+// process-wide, so it is put back as soon as the request is answered.
+class IgnoreErrors {
+  public:
+    explicit IgnoreErrors(Display* dpy) : dpy(dpy), previous(XSetErrorHandler(ignore_error)) {}
+    ~IgnoreErrors()
+    {
+        XSync(dpy, False);
+        XSetErrorHandler(previous);
+    }
+    IgnoreErrors(const IgnoreErrors&) = delete;
+    IgnoreErrors& operator=(const IgnoreErrors&) = delete;
+
+  private:
+    Display* dpy;
+    XErrorHandler previous;
+};
+
+} // namespace
 
 XConnection::XConnection() : dpy(XOpenDisplay(nullptr))
 {
@@ -53,7 +84,11 @@ static std::optional<Window> search(Display* dpy, Window w, const std::string& t
 
 std::optional<Window> XConnection::find_window(const std::string& title)
 {
-    auto w = search(dpy, DefaultRootWindow(dpy), title, 3);
+    std::optional<Window> w;
+    {
+        const IgnoreErrors guard(dpy);
+        w = search(dpy, DefaultRootWindow(dpy), title, 3);
+    }
     if (w && is_viewable(*w)) {
         return w;
     }
@@ -70,7 +105,8 @@ std::optional<Window> XConnection::wait_for_window(const std::string& title,
 
 Geometry XConnection::geometry(Window w)
 {
-    XWindowAttributes a;
+    const IgnoreErrors guard(dpy);
+    XWindowAttributes a{};
     XGetWindowAttributes(dpy, w, &a);
     int x = 0;
     int y = 0;
@@ -81,12 +117,14 @@ Geometry XConnection::geometry(Window w)
 
 bool XConnection::is_viewable(Window w)
 {
-    XWindowAttributes a;
+    const IgnoreErrors guard(dpy);
+    XWindowAttributes a{};
     return XGetWindowAttributes(dpy, w, &a) != 0 && a.map_state == IsViewable;
 }
 
 Rgb XConnection::pixel(Window w, int x, int y)
 {
+    const IgnoreErrors guard(dpy);
     XImage* image = XGetImage(dpy, w, x, y, 1, 1, AllPlanes, ZPixmap);
     if (image == nullptr) {
         return {-1, -1, -1};
@@ -95,6 +133,27 @@ Rgb XConnection::pixel(Window w, int x, int y)
     XDestroyImage(image);
     return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
             static_cast<int>(p & 0xFF)};
+}
+
+Image XConnection::capture(Window w)
+{
+    const Geometry g = geometry(w);
+    Image out{g.width, g.height, {}};
+    const IgnoreErrors guard(dpy);
+    XImage* image = XGetImage(dpy, w, 0, 0, g.width, g.height, AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return out;
+    }
+    out.pixels.reserve(static_cast<size_t>(g.width) * g.height);
+    for (int y = 0; y < g.height; ++y) {
+        for (int x = 0; x < g.width; ++x) {
+            const unsigned long p = XGetPixel(image, x, y);
+            out.pixels.push_back({static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                                  static_cast<int>(p & 0xFF)});
+        }
+    }
+    XDestroyImage(image);
+    return out;
 }
 
 void XConnection::move_pointer(Window w, int x, int y)
@@ -126,8 +185,17 @@ void XConnection::key(unsigned long keysym, bool press)
 
 void XConnection::tap(unsigned long keysym)
 {
+    const KeyCode code = XKeysymToKeycode(dpy, keysym);
+    const bool shifted =
+        XkbKeycodeToKeysym(dpy, code, 0, 0) != keysym && XkbKeycodeToKeysym(dpy, code, 0, 1) == keysym;
+    if (shifted) {
+        key(XK_Shift_L, true);
+    }
     key(keysym, true);
     key(keysym, false);
+    if (shifted) {
+        key(XK_Shift_L, false);
+    }
 }
 
 void XConnection::focus(Window w)

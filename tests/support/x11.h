@@ -2,6 +2,7 @@
 // reading their pixels from the screen, and sending real input with XTest.
 #pragma once
 
+#include "image.h"
 #include "probe.h"
 
 #include <X11/Xlib.h>
@@ -35,6 +36,8 @@ class XConnection {
     // A pixel of window `w` read from the screen, window coordinates (origin
     // at the top left).
     Rgb pixel(Window w, int x, int y);
+    // The whole of window `w` as the screen shows it, in one request.
+    Image capture(Window w);
 
     // Real input through XTest, delivered to whatever is under the pointer
     // or has the focus; each call flushes.
@@ -42,8 +45,10 @@ class XConnection {
     void button(unsigned button, bool press);
     void click(Window w, int x, int y, unsigned button = 1);
     void key(unsigned long keysym, bool press); // a KeySym, e.g. XK_Escape
-    void tap(unsigned long keysym);             // press then release
-    void focus(Window w);                       // without a window manager
+    // Press then release; a keysym on the shifted level (XK_Q, XK_R) is typed
+    // with Shift held, so the program sees the capital letter.
+    void tap(unsigned long keysym);
+    void focus(Window w); // without a window manager
 
   private:
     Display* dpy;

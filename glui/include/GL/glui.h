@@ -5,6 +5,7 @@
 
 #include <GL/glut.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,11 @@
 typedef void (*GLUI_Update_CB)(int id); // called with the control's user id
 
 class GLUI;
+
+namespace glui_detail {
+class Frame; // one frame of a panel being built (library internal)
+class Panel; // the window and ImGui state behind a GLUI (library internal)
+} // namespace glui_detail
 
 // Base of every control: its user id, callback and the panel it sits on.
 class GLUI_Control {
@@ -31,13 +37,38 @@ class GLUI_Control {
 
   protected:
     GLUI_Control() = default;
-    friend class GLUI;
+    void redisplay_panel() const; // the panel shows the new state at its next frame
     GLUI* glui = nullptr;
+
+  private:
+    friend class GLUI;
+    friend class glui_detail::Panel;
+    virtual void draw(glui_detail::Frame& frame) = 0; // one frame's widgets
 };
 
-class GLUI_Button;
-class GLUI_Separator;
-class GLUI_RadioButton;
+// A push button; calls back when the mouse is released over it.
+class GLUI_Button : public GLUI_Control {
+  private:
+    friend class GLUI;
+    GLUI_Button() = default;
+    void draw(glui_detail::Frame& frame) override;
+};
+
+// A horizontal line between groups of controls.
+class GLUI_Separator : public GLUI_Control {
+  private:
+    friend class GLUI;
+    GLUI_Separator() = default;
+    void draw(glui_detail::Frame& frame) override;
+};
+
+// One choice of a radio group; its group draws it.
+class GLUI_RadioButton : public GLUI_Control {
+  private:
+    friend class GLUI;
+    GLUI_RadioButton() = default;
+    void draw(glui_detail::Frame& /*frame*/) override {}
+};
 
 // A set of radio buttons holding one value: the index of the selected button.
 class GLUI_RadioGroup : public GLUI_Control {
@@ -47,6 +78,9 @@ class GLUI_RadioGroup : public GLUI_Control {
 
   private:
     friend class GLUI;
+    GLUI_RadioGroup() = default;
+    void draw(glui_detail::Frame& frame) override;
+    bool store(int v); // value and live variable; true if the value changed
     int value = 0;
     int* live_var = nullptr;
     std::vector<GLUI_RadioButton*> buttons;
@@ -61,16 +95,29 @@ class GLUI_Spinner : public GLUI_Control {
 
   private:
     friend class GLUI;
+    friend class glui_detail::Panel;
+    GLUI_Spinner() = default;
+    void draw(glui_detail::Frame& frame) override;
+    void draw_field(glui_detail::Frame& frame);
+    void draw_arrow(glui_detail::Frame& frame, int step);
+    bool store(long long v); // clamped value and live variable; true if changed
+    void commit_text(glui_detail::Frame& frame);
+    void show_value(); // the field's text from the value
     int value = 0;
     int* live_var = nullptr;
     int low = 0;
     int high = 0;
     int limit_type = GLUI_LIMIT_NONE;
+    std::array<char, 32> text{}; // the field's text, edited in place
 };
 
 // One panel window and its controls, top to bottom in the order added.
 class GLUI {
   public:
+    ~GLUI();
+    GLUI(const GLUI&) = delete;
+    GLUI& operator=(const GLUI&) = delete;
+
     GLUI_Button* add_button(const char* name, int id = -1, GLUI_Update_CB cb = nullptr);
     GLUI_Separator* add_separator();
     GLUI_RadioGroup* add_radiogroup(int* live_var = nullptr, int id = -1, GLUI_Update_CB cb = nullptr);
@@ -82,9 +129,9 @@ class GLUI {
 
   private:
     friend class GLUI_Master_Object;
-    GLUI() = default;
-    int window_id = 0;
-    std::vector<std::unique_ptr<GLUI_Control>> controls;
+    GLUI(const char* name, int x, int y);
+    template <class T> T* adopt(T* control, const char* name, int id, GLUI_Update_CB cb);
+    std::unique_ptr<glui_detail::Panel> panel;
 };
 
 // The library's single entry point.

@@ -1,0 +1,39 @@
+// Introspection for tests of programs that use the panel library: where each
+// control was drawn and a few counters of the panel's own activity. Not part
+// of the GLUI interface; programs have no need for it.
+#pragma once
+
+#include <GL/glui.h>
+
+namespace glui_testing {
+
+// A rectangle in the panel window's pixels, origin at the top-left corner.
+struct Rect {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    int center_x() const { return x + w / 2; }
+    int center_y() const { return y + h / 2; }
+};
+
+// Pieces of a control that can be clicked separately.
+enum class Part {
+    whole,         // every control
+    spinner_field, // a spinner's text field
+    spinner_down,  // a spinner's decrement arrow
+    spinner_up,    // a spinner's increment arrow
+};
+
+// Where `control` of `panel` was drawn in the panel's latest frame. False
+// before the panel's first frame, or when the control has no such part.
+bool control_rect(const GLUI* panel, const GLUI_Control* control, Rect* out, Part part = Part::whole);
+
+// Frames the panel has run so far: one per input event, exposure, reshape or
+// requested redisplay.
+long frame_count(const GLUI* panel);
+
+// Whether a spinner arrow's repeat timer is still pending.
+bool repeat_timer_pending(const GLUI* panel);
+
+} // namespace glui_testing

@@ -1,0 +1,207 @@
+// The controls: their values and live variables, and how each draws itself
+// into a panel frame with Dear ImGui widgets.
+#include "panel.h"
+#include "theme.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+using glui_detail::Frame;
+using glui_testing::Part;
+
+void GLUI_Control::redisplay_panel() const
+{
+    // Unlike glutPostRedisplay this leaves GLUT's current window alone.
+    if (glui != nullptr) {
+        glutPostWindowRedisplay(glui->get_glut_window_id());
+    }
+}
+
+void GLUI_Button::draw(Frame& frame)
+{
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float natural = ImGui::CalcTextSize(name.c_str(), nullptr, true).x + 2 * style.FramePadding.x;
+    ImGui::PushID(this);
+    if (ImGui::Button(name.c_str(),
+                      ImVec2(frame.stretch_width(std::max(natural, glui_detail::MIN_BUTTON_WIDTH)), 0))) {
+        frame.notify(*this);
+    }
+    frame.record(this);
+    frame.focus_stop(false);
+    ImGui::PopID();
+}
+
+void GLUI_Separator::draw(Frame& frame)
+{
+    ImGui::Separator();
+    frame.record(this);
+}
+
+bool GLUI_RadioGroup::store(int v)
+{
+    const bool changed = v != value;
+    value = v;
+    if (live_var != nullptr) {
+        *live_var = v;
+    }
+    return changed;
+}
+
+void GLUI_RadioGroup::set_int_val(int v)
+{
+    // A value naming none of the buttons would leave the group showing no
+    // choice at all; the old one stays instead.
+    if (v < 0 || v >= static_cast<int>(buttons.size())) {
+        return;
+    }
+    store(v);
+    redisplay_panel();
+}
+
+int GLUI_RadioGroup::get_int_val() const
+{
+    return value;
+}
+
+void GLUI_RadioGroup::draw(Frame& frame)
+{
+    if (buttons.empty()) {
+        return;
+    }
+    ImGui::BeginGroup();
+    for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
+        GLUI_RadioButton* b = buttons[i];
+        ImGui::PushID(b);
+        if (ImGui::RadioButton(b->name.c_str(), value == i) && store(i)) {
+            frame.notify(*this);
+        }
+        frame.record(b);
+        frame.focus_stop(false);
+        ImGui::PopID();
+    }
+    ImGui::EndGroup();
+    frame.record(this);
+}
+
+bool GLUI_Spinner::store(long long v)
+{
+    if (limit_type != GLUI_LIMIT_NONE) {
+        v = std::clamp<long long>(v, low, high);
+    }
+    v = std::clamp<long long>(v, INT_MIN, INT_MAX);
+    const bool changed = v != value;
+    value = static_cast<int>(v);
+    if (live_var != nullptr) {
+        *live_var = value;
+    }
+    return changed;
+}
+
+void GLUI_Spinner::set_int_limits(int lo, int hi, int type)
+{
+    low = std::min(lo, hi);
+    high = std::max(lo, hi);
+    limit_type = type;
+    store(value);
+    show_value();
+    redisplay_panel();
+}
+
+void GLUI_Spinner::set_int_val(int v)
+{
+    store(v);
+    show_value();
+    redisplay_panel();
+}
+
+int GLUI_Spinner::get_int_val() const
+{
+    return value;
+}
+
+void GLUI_Spinner::show_value()
+{
+    std::snprintf(text.data(), text.size(), "%d", value);
+}
+
+// An integer with optional sign and surrounding blanks, nothing else; values
+// beyond long long come back as its limits, to be clamped like any other.
+static bool parse_integer(const char* s, long long* out)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(s, &end, 10);
+    if (end == s) {
+        return false;
+    }
+    while (*end == ' ' || *end == '\t') {
+        ++end;
+    }
+    if (*end != '\0') {
+        return false;
+    }
+    *out = v;
+    return true;
+}
+
+void GLUI_Spinner::commit_text(Frame& frame)
+{
+    long long v = 0;
+    if (parse_integer(text.data(), &v) && store(v)) {
+        frame.notify(*this);
+    }
+    show_value();
+}
+
+void GLUI_Spinner::draw_field(Frame& frame)
+{
+    const ImGuiID id = ImGui::GetID("##value");
+    if (!frame.measuring() && !frame.editing(id)) {
+        show_value();
+    }
+    frame.before_text_field(id);
+    ImGui::SetNextItemWidth(glui_detail::FIELD_WIDTH);
+    ImGui::InputText("##value", text.data(), text.size(), ImGuiInputTextFlags_AutoSelectAll);
+    frame.record(this, Part::spinner_field);
+    if (ImGui::IsItemDeactivated()) {
+        commit_text(frame);
+    }
+    frame.focus_stop(true);
+}
+
+void GLUI_Spinner::draw_arrow(Frame& frame, int step)
+{
+    // The step is taken when the arrow goes down; while it stays down the
+    // panel's repeat timer takes the next ones.
+    ImGui::ArrowButton(step < 0 ? "##down" : "##up", step < 0 ? ImGuiDir_Down : ImGuiDir_Up);
+    if (ImGui::IsItemActivated() && store(static_cast<long long>(value) + step)) {
+        frame.notify(*this);
+    }
+    frame.record(this, step < 0 ? Part::spinner_down : Part::spinner_up);
+    frame.arrow(this, step);
+}
+
+void GLUI_Spinner::draw(Frame& frame)
+{
+    const float inner = ImGui::GetStyle().ItemInnerSpacing.x;
+    ImGui::PushID(this);
+    ImGui::BeginGroup();
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted(name.c_str());
+    ImGui::SameLine();
+    draw_field(frame);
+    ImGui::SameLine(0, inner);
+    draw_arrow(frame, -1);
+    ImGui::SameLine(0, inner);
+    draw_arrow(frame, +1);
+    ImGui::EndGroup();
+    frame.record(this);
+    ImGui::PopID();
+}

@@ -1,0 +1,152 @@
+// The machinery behind one GLUI panel: its GLUT window, its Dear ImGui
+// contexts, and the frame that is run for every input event, exposure and
+// requested redisplay. Internal to the library.
+#pragma once
+
+#include <GL/glui.h>
+#include <GL/glui_testing.h>
+
+#include <imgui.h>
+
+#include <chrono>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace glui_detail {
+
+// Makes `window` GLUT's current window for a scope and then puts back the
+// window that was current before (if any was).
+class WindowScope {
+  public:
+    explicit WindowScope(int window);
+    ~WindowScope();
+    WindowScope(const WindowScope&) = delete;
+    WindowScope& operator=(const WindowScope&) = delete;
+
+  private:
+    int saved;
+};
+
+// The same for Dear ImGui's current context.
+class ContextScope {
+  public:
+    explicit ContextScope(ImGuiContext* ctx);
+    ~ContextScope();
+    ContextScope(const ContextScope&) = delete;
+    ContextScope& operator=(const ContextScope&) = delete;
+
+  private:
+    ImGuiContext* saved;
+};
+
+// A control that keyboard focus can rest on; Tab walks them in frame order.
+struct FocusStop {
+    ImGuiID id = 0;
+    bool text = false; // a text field: focusing it starts editing
+};
+
+// The spinner arrow held down by the mouse or the keyboard, if any.
+struct HeldArrow {
+    GLUI_Spinner* spinner = nullptr;
+    int step = 0;
+    bool hovered = false; // the arrow repeats only while the pointer is on it
+};
+
+// What a frame wants from the panel, and what it leaves behind.
+struct FrameState {
+    std::unordered_map<const GLUI_Control*, std::unordered_map<int, glui_testing::Rect>> rects;
+    std::vector<FocusStop> stops; // of the latest frame
+    std::vector<std::pair<GLUI_Update_CB, int>> callbacks;
+    int focus_target = -1;       // stop index to focus in the next frame
+    ImGuiID edit_request = 0;    // a text field to start editing in the next frame
+    bool release_active = false; // end the edit (or press) in progress first
+    bool pointer_used = false;   // a click may have put the focus somewhere
+    HeldArrow held;
+    bool changed = false;         // the picture is stale: a value or the focus changed late
+    bool arrow_went_down = false; // the repeat timer is to be armed
+};
+
+// One frame as seen by the controls drawing themselves into it.
+class Frame {
+  public:
+    Frame(FrameState& s, bool measuring) : state(s), measuring_(measuring) {}
+
+    bool measuring() const { return measuring_; }
+    // Item widths: natural in the measuring pass, else the panel's width.
+    float stretch_width(float natural) const;
+
+    void record(const GLUI_Control* control, glui_testing::Part part = glui_testing::Part::whole);
+    void notify(const GLUI_Control& control);    // its callback, once the frame is drawn
+    void focus_stop(bool text);                  // after a focusable item
+    void before_text_field(ImGuiID id);          // before a text field, to start editing it
+    bool editing(ImGuiID id) const;              // being edited now or in the frame before
+    void arrow(GLUI_Spinner* spinner, int step); // after an arrow button
+
+  private:
+    FrameState& state;
+    bool measuring_;
+};
+
+class Panel {
+  public:
+    Panel(const char* title, int x, int y);
+    ~Panel();
+    Panel(const Panel&) = delete;
+    Panel& operator=(const Panel&) = delete;
+
+    int window() const { return window_id; }
+    void add(std::unique_ptr<GLUI_Control> control); // then refits the window
+
+    // GLUT's events for the panel's window, which is current.
+    void display();
+    void reshape();
+    void mouse(int button, int state, int x, int y);
+    void motion(int x, int y);
+    void entry(int state);
+    void key(unsigned char c, bool down);
+    void special(int key, bool down);
+    void repeat_tick(); // the arrow repeat timer fired
+
+    // For glui_testing.
+    bool rect(const GLUI_Control* control, glui_testing::Part part, glui_testing::Rect* out) const;
+    long frames() const { return frame_count; }
+    bool repeat_pending() const { return timers_pending > 0; }
+
+  private:
+    void run_frame(); // one ImGui frame, drawn and shown, then the callbacks
+    void build(Frame& frame);
+    void draw_frame();
+    void run_callbacks();
+    ImVec2 measure();
+    void fit_window();
+    void arm_repeat(unsigned ms);
+    void after_arrow_frame();
+    void tab(int direction);
+    int focused_stop() const;
+    bool field_focused() const;
+    void type_char(unsigned char c); // a printable key going down
+    void feed_key(int index, bool down);
+    void update_modifiers();
+    float delta_time();
+
+    int window_id = 0;
+    std::unique_ptr<ImFontAtlas> fonts;  // shared by both contexts
+    ImGuiContext* ctx = nullptr;         // draws the window and takes its input
+    ImGuiContext* measure_ctx = nullptr; // lays the controls out to size the window
+    std::vector<std::unique_ptr<GLUI_Control>> controls;
+    FrameState state;
+    long frame_count = 0;
+    int timers_pending = 0;
+    int enter_as = 0; // key index that the held Enter was fed as
+    std::chrono::steady_clock::time_point last_frame;
+};
+
+Panel* panel_of_window(int window);  // null for windows that are no panel
+Panel* panel_at(int index);          // by the index that repeat timers carry
+int panel_index(const Panel* panel); // registers a new panel
+void forget_panel(const Panel* panel);
+void register_callbacks(); // on the current (new) panel window
+
+} // namespace glui_detail

@@ -1,0 +1,32 @@
+// The test hooks of glui_testing.h, answered from what each panel's latest
+// frame recorded.
+#include "panel.h"
+
+#include <GL/glui_testing.h>
+
+namespace glui_testing {
+
+static const glui_detail::Panel* panel_of(const GLUI* panel)
+{
+    return panel != nullptr ? glui_detail::panel_of_window(panel->get_glut_window_id()) : nullptr;
+}
+
+bool control_rect(const GLUI* panel, const GLUI_Control* control, Rect* out, Part part)
+{
+    const glui_detail::Panel* p = panel_of(panel);
+    return p != nullptr && out != nullptr && p->rect(control, part, out);
+}
+
+long frame_count(const GLUI* panel)
+{
+    const glui_detail::Panel* p = panel_of(panel);
+    return p != nullptr ? p->frames() : 0;
+}
+
+bool repeat_timer_pending(const GLUI* panel)
+{
+    const glui_detail::Panel* p = panel_of(panel);
+    return p != nullptr && p->repeat_pending();
+}
+
+} // namespace glui_testing

@@ -1,0 +1,118 @@
+// Buttons under real XTest input: a click calls back once with the button's
+// id, only a release over the button counts, and clicks sent back to back
+// are all counted.
+#include "glui_harness.h"
+
+#include <climits>
+
+class ButtonTest : public PanelTest {};
+
+TEST_F(ButtonTest, ClickCallsBackOnceWithTheButtonsId)
+{
+    build_demo_panel();
+    show();
+    click(start);
+    ASSERT_TRUE(wait([] { return !calls.empty(); }));
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(call_ids(), (std::vector<int>{ID_START, ID_EXIT}));
+}
+
+// Where the pointer goes between press and release; none of these is a click.
+struct MissedClick {
+    const char* what;
+    std::function<void(PanelTest&, XConnection&, Window)> run;
+};
+
+TEST_F(ButtonTest, NoCallUnlessReleasedOverThePressedButton)
+{
+    build_demo_panel();
+    show();
+    const Rect s = rect(start);
+    const Rect sep = rect(radio); // anything that is not a button
+    const Rect e = rect(exit_button);
+    glutSetWindow(panel->get_glut_window_id());
+    const int width = glutGet(GLUT_WINDOW_WIDTH);
+    glutSetWindow(main_window);
+    struct Case {
+        const char* what;
+        int press_x, press_y, release_x, release_y;
+    };
+    const Case cases[] = {
+        {"released beside the radio buttons", s.center_x(), s.center_y(), sep.x + sep.w + 4, sep.center_y()},
+        {"released on another button", s.center_x(), s.center_y(), e.center_x(), e.center_y()},
+        {"released outside the window", s.center_x(), s.center_y(), width + 40, s.center_y()},
+        {"pressed elsewhere, released on it", sep.x + sep.w + 4, sep.center_y(), s.center_x(), s.center_y()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        calls.clear();
+        x.move_pointer(xwin, c.press_x, c.press_y);
+        x.button(1, true);
+        x.move_pointer(xwin, c.release_x, c.release_y);
+        x.button(1, false);
+        ASSERT_TRUE(sync());
+        EXPECT_EQ(call_ids(), (std::vector<int>{ID_EXIT}));
+    }
+}
+
+TEST_F(ButtonTest, BackToBackClicksAreAllCounted)
+{
+    build_demo_panel();
+    show();
+    const Rect r = rect(start);
+    x.move_pointer(xwin, r.center_x(), r.center_y());
+    for (int i = 0; i < 5; ++i) {
+        x.button(1, true);
+        x.button(1, false);
+    }
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(call_ids(), (std::vector<int>{ID_START, ID_START, ID_START, ID_START, ID_START, ID_EXIT}));
+}
+
+TEST_F(ButtonTest, BackToBackArrowClicksStepOnceEach)
+{
+    build_demo_panel();
+    show();
+    spinner->set_int_val(0);
+    watched = &speed;
+    const Rect up = rect(spinner, Part::spinner_up);
+    x.move_pointer(xwin, up.center_x(), up.center_y());
+    for (int i = 0; i < 5; ++i) {
+        x.button(1, true);
+        x.button(1, false);
+    }
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(spinner->get_int_val(), 5);
+    ASSERT_EQ(calls.size(), 6U);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(calls[i].id, ID_SPIN);
+        EXPECT_EQ(calls[i].live, i + 1);
+    }
+}
+
+TEST_F(ButtonTest, NullCallbacksAndLiveVariablesAreSafe)
+{
+    new_panel();
+    GLUI_Button* b = panel->add_button("No callback");
+    GLUI_RadioGroup* g = panel->add_radiogroup();
+    GLUI_RadioButton* first = panel->add_radiobutton_to_group(g, "first");
+    GLUI_RadioButton* second = panel->add_radiobutton_to_group(g, "second");
+    GLUI_Spinner* s = panel->add_spinner("Plain");
+    exit_button = panel->add_button("Exit", ID_EXIT, record_call);
+    show();
+    EXPECT_EQ(g->get_int_val(), 0);
+    EXPECT_EQ(s->get_int_val(), 0);
+    click(b);
+    click(second);
+    click(s, Part::spinner_up);
+    click(s, Part::spinner_up);
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(g->get_int_val(), 1);
+    EXPECT_EQ(s->get_int_val(), 2);
+    click(first);
+    s->set_int_val(INT_MIN);
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(g->get_int_val(), 0);
+    EXPECT_EQ(s->get_int_val(), INT_MIN); // no limits: kept as given
+    EXPECT_EQ(call_ids(), (std::vector<int>{ID_EXIT, ID_EXIT}));
+}

@@ -1,0 +1,222 @@
+// The panel tests' fixture: one GLUT and one main window per process, a fresh
+// panel per test, and XTest input aimed at the panel's controls.
+#include "glui_harness.h"
+
+#include <GL/freeglut.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <cctype>
+
+std::vector<Call> calls;
+const int* watched = nullptr;
+int main_window_keys = 0;
+
+void record_call(int id)
+{
+    calls.push_back({id, watched != nullptr ? *watched : 0});
+}
+
+std::vector<int> call_ids()
+{
+    std::vector<int> ids;
+    ids.reserve(calls.size());
+    for (const Call& c : calls) {
+        ids.push_back(c.id);
+    }
+    return ids;
+}
+
+static int ensure_main_window()
+{
+    static int window = 0;
+    if (window != 0) {
+        return window;
+    }
+    static int argc = 1;
+    static char name[] = "glui_tests";
+    static char* argv[] = {name, nullptr};
+    glutInit(&argc, argv);
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
+    glutInitWindowPosition(0, 500);
+    glutInitWindowSize(320, 240);
+    glutInitDisplayMode(GLUT_RGB | GLUT_DEPTH);
+    window = glutCreateWindow("glui tests main");
+    glutDisplayFunc([] {
+        glClear(GL_COLOR_BUFFER_BIT);
+        glFlush();
+    });
+    glutKeyboardFunc([](unsigned char, int, int) { ++main_window_keys; });
+    return window;
+}
+
+void PanelTest::SetUp()
+{
+    main_window = ensure_main_window();
+    glutSetWindow(main_window);
+    calls.clear();
+    watched = nullptr;
+    main_window_keys = 0;
+}
+
+void PanelTest::TearDown()
+{
+    // The library hands panels out for good; the tests end them so that the
+    // next test's panel is alone on the screen.
+    delete panel;
+    panel = nullptr;
+    if (xwin != 0) {
+        EXPECT_TRUE(wait([&] { return !x.find_window(title).has_value(); }));
+    }
+}
+
+GLUI* PanelTest::new_panel(int px, int py)
+{
+    static int serial = 0;
+    title = "glui test panel " + std::to_string(++serial);
+    panel = GLUI_Master.create_glui(title.c_str(), 0, px, py);
+    return panel;
+}
+
+void PanelTest::build_demo_panel()
+{
+    new_panel();
+    start = panel->add_button("Start / Stop", ID_START, record_call);
+    panel->add_separator();
+    radio = panel->add_radiogroup(&view_mode, ID_RADIO, record_call);
+    r2d = panel->add_radiobutton_to_group(radio, "2D");
+    r3d = panel->add_radiobutton_to_group(radio, "3D");
+    radio->set_int_val(1);
+    spinner = panel->add_spinner("Speed", GLUI_SPINNER_INT, &speed, ID_SPIN, record_call);
+    spinner->set_int_limits(0, 10, GLUI_LIMIT_CLAMP);
+    spinner->set_int_val(5);
+    panel->add_separator();
+    exit_button = panel->add_button("Exit", ID_EXIT, record_call);
+}
+
+void PanelTest::pump()
+{
+    glutMainLoopEvent();
+}
+
+bool PanelTest::wait(const std::function<bool()>& cond, std::chrono::milliseconds deadline)
+{
+    return wait_until(cond, deadline, [this] { pump(); });
+}
+
+void PanelTest::show()
+{
+    ASSERT_TRUE(
+        wait([&] { return glui_testing::frame_count(panel) > 0 && x.find_window(title).has_value(); }));
+    xwin = *x.find_window(title);
+    // The first frame may come before the window took its final size.
+    ASSERT_TRUE(wait([&] {
+        const Geometry g = x.geometry(xwin);
+        glutSetWindow(panel->get_glut_window_id());
+        const bool sized = g.width == glutGet(GLUT_WINDOW_WIDTH) && g.height == glutGet(GLUT_WINDOW_HEIGHT);
+        glutSetWindow(main_window);
+        Rect r;
+        return sized && glui_testing::control_rect(panel, exit_button != nullptr ? exit_button : start, &r);
+    }));
+}
+
+Rect PanelTest::rect(const GLUI_Control* control, Part part)
+{
+    Rect r;
+    EXPECT_TRUE(glui_testing::control_rect(panel, control, &r, part));
+    return r;
+}
+
+void PanelTest::move_to(const GLUI_Control* control, Part part)
+{
+    const Rect r = rect(control, part);
+    x.move_pointer(xwin, r.center_x(), r.center_y());
+}
+
+void PanelTest::click(const GLUI_Control* control, Part part)
+{
+    const Rect r = rect(control, part);
+    x.click(xwin, r.center_x(), r.center_y());
+}
+
+void PanelTest::focus_panel()
+{
+    x.focus(xwin);
+}
+
+static unsigned long keysym_of(char c)
+{
+    switch (c) {
+    case ' ':
+        return XK_space;
+    case '-':
+        return XK_minus;
+    case '.':
+        return XK_period;
+    case '\n':
+        return XK_Return;
+    case '\t':
+        return XK_Tab;
+    case '\b':
+        return XK_BackSpace;
+    default:
+        return static_cast<unsigned long>(std::tolower(static_cast<unsigned char>(c)));
+    }
+}
+
+void PanelTest::type(const std::string& text)
+{
+    for (char c : text) {
+        x.tap(keysym_of(c));
+    }
+}
+
+void PanelTest::press_key(unsigned long keysym, bool with_shift)
+{
+    if (with_shift) {
+        x.key(XK_Shift_L, true);
+    }
+    x.tap(keysym);
+    if (with_shift) {
+        x.key(XK_Shift_L, false);
+    }
+}
+
+bool PanelTest::sync()
+{
+    const size_t before = calls.size();
+    click(exit_button);
+    return wait([&] { return calls.size() > before && calls.back().id == ID_EXIT; });
+}
+
+Rgb PanelTest::pixel(int px, int py)
+{
+    return x.pixel(xwin, px, py);
+}
+
+bool PanelTest::wait_for_drawn(long frames)
+{
+    return wait([&] { return glui_testing::frame_count(panel) > frames; });
+}
+
+std::vector<unsigned long> PanelTest::pixels(const Rect& r)
+{
+    std::vector<unsigned long> out;
+    XImage* image = XGetImage(x.display(), xwin, r.x, r.y, static_cast<unsigned>(r.w),
+                              static_cast<unsigned>(r.h), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return out;
+    }
+    for (int py = 0; py < r.h; ++py) {
+        for (int px = 0; px < r.w; ++px) {
+            out.push_back(XGetPixel(image, px, py));
+        }
+    }
+    XDestroyImage(image);
+    return out;
+}
+
+bool PanelTest::wait_for_change(const Rect& r, const std::vector<unsigned long>& before)
+{
+    return wait([&] { return pixels(r) != before; });
+}

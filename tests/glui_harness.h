@@ -1,0 +1,88 @@
+// Shared set-up for the panel library's tests: GLUT and a main window, a
+// panel laid out like the demo's, XTest input aimed at its controls, and a
+// log of the callbacks with the live variable's value at each call.
+#pragma once
+
+#include "wait.h"
+#include "x11.h"
+
+#include <GL/glui.h>
+#include <GL/glui_testing.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using glui_testing::Part;
+using glui_testing::Rect;
+
+// Ids as in the demo; Exit doubles as the sentinel that proves earlier
+// events were handled.
+constexpr int ID_START = 0;
+constexpr int ID_RADIO = 1;
+constexpr int ID_SPIN = 2;
+constexpr int ID_EXIT = 3;
+
+struct Call {
+    int id;
+    int live; // the watched live variable when the callback ran
+};
+
+// Every callback in these tests records here.
+void record_call(int id);
+extern std::vector<Call> calls;
+extern const int* watched; // read by record_call, may be null
+
+std::vector<int> call_ids();
+
+class PanelTest : public testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A panel titled uniquely for this test at (x, y); the main window stays current.
+    GLUI* new_panel(int x = 100, int y = 100);
+    // The demo's panel: Start / Stop, separator, 2D / 3D, Speed 0..10, separator, Exit.
+    void build_demo_panel();
+    // Waits until the panel window is mapped, drawn and found on the X side.
+    void show();
+
+    void pump();
+    bool wait(const std::function<bool()>& cond, std::chrono::milliseconds deadline = 10s);
+
+    Rect rect(const GLUI_Control* control, Part part = Part::whole);
+    void move_to(const GLUI_Control* control, Part part = Part::whole);
+    void click(const GLUI_Control* control, Part part = Part::whole);
+    void focus_panel();
+    void type(const std::string& text); // characters as XTest key taps
+    void press_key(unsigned long keysym, bool with_shift = false);
+    // Clicks Exit and waits for its callback, so that everything sent before
+    // has been handled; returns false at the deadline.
+    bool sync();
+    Rgb pixel(int x, int y);                          // panel window pixel from the screen
+    std::vector<unsigned long> pixels(const Rect& r); // a region of it, row by row
+    // Waits until the region's picture differs from `before`.
+    bool wait_for_change(const Rect& r, const std::vector<unsigned long>& before);
+    bool wait_for_drawn(long frames); // until more than `frames` frames have run
+
+    XConnection x;
+    int main_window = 0;
+    GLUI* panel = nullptr;
+    Window xwin = 0;
+    GLUI_Button* start = nullptr;
+    GLUI_RadioGroup* radio = nullptr;
+    GLUI_RadioButton* r2d = nullptr;
+    GLUI_RadioButton* r3d = nullptr;
+    GLUI_Spinner* spinner = nullptr;
+    GLUI_Button* exit_button = nullptr;
+    int view_mode = 0;
+    int speed = 0;
+    std::string title;
+};
+
+// The main window's keyboard handler counts here, to show that keys typed in
+// the panel never reach it.
+extern int main_window_keys;

@@ -1,0 +1,194 @@
+// The spinner: clamped on every route (set_int_val, limits, arrows, typing),
+// typed text committed by Enter or by leaving the field, arrows that repeat
+// while held, and callbacks only for real changes, after the live variable.
+#include "glui_harness.h"
+
+#include <climits>
+
+class SpinnerTest : public PanelTest {
+  protected:
+    void SetUp() override
+    {
+        PanelTest::SetUp();
+        build_demo_panel();
+        show();
+        watched = &speed;
+        focus_panel();
+    }
+    void hold(Part arrow)
+    {
+        move_to(spinner, arrow);
+        x.button(1, true);
+    }
+};
+
+TEST_F(SpinnerTest, SetIntValClampsToTheLimitsWithoutCallingBack)
+{
+    const struct {
+        int given, kept;
+    } cases[] = {{7, 7}, {-5, 0}, {15, 10}, {INT_MIN, 0}, {INT_MAX, 10}, {0, 0}, {10, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        spinner->set_int_val(c.given);
+        EXPECT_EQ(spinner->get_int_val(), c.kept);
+        EXPECT_EQ(speed, c.kept);
+        EXPECT_EQ(glutGetWindow(), main_window);
+    }
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(call_ids(), (std::vector<int>{ID_EXIT}));
+}
+
+TEST_F(SpinnerTest, SetIntValRedrawsTheField)
+{
+    const Rect field = rect(spinner, Part::spinner_field);
+    const auto five = pixels(field);
+    spinner->set_int_val(9);
+    ASSERT_TRUE(wait_for_change(field, five));
+    spinner->set_int_val(5);
+    ASSERT_TRUE(wait([&] { return pixels(field) == five; }));
+}
+
+TEST_F(SpinnerTest, NewLimitsClampTheCurrentValue)
+{
+    spinner->set_int_val(8);
+    spinner->set_int_limits(2, 6);
+    EXPECT_EQ(spinner->get_int_val(), 6);
+    EXPECT_EQ(speed, 6);
+    spinner->set_int_limits(9, 3); // given the wrong way round
+    spinner->set_int_val(1);
+    EXPECT_EQ(spinner->get_int_val(), 3);
+    spinner->set_int_val(20);
+    EXPECT_EQ(spinner->get_int_val(), 9);
+    spinner->set_int_limits(0, 0, GLUI_LIMIT_NONE);
+    spinner->set_int_val(INT_MIN);
+    EXPECT_EQ(spinner->get_int_val(), INT_MIN);
+    EXPECT_EQ(glutGetWindow(), main_window);
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(call_ids(), (std::vector<int>{ID_EXIT}));
+}
+
+TEST_F(SpinnerTest, ArrowsStepByOneAndStopAtTheLimits)
+{
+    const struct {
+        int start, limit_type;
+        Part arrow;
+        int expected;
+    } cases[] = {
+        {5, GLUI_LIMIT_CLAMP, Part::spinner_up, 6},
+        {5, GLUI_LIMIT_CLAMP, Part::spinner_down, 4},
+        {9, GLUI_LIMIT_CLAMP, Part::spinner_up, 10},
+        {1, GLUI_LIMIT_CLAMP, Part::spinner_down, 0},
+        {10, GLUI_LIMIT_CLAMP, Part::spinner_up, 10},
+        {0, GLUI_LIMIT_CLAMP, Part::spinner_down, 0},
+        {INT_MAX, GLUI_LIMIT_NONE, Part::spinner_up, INT_MAX},
+        {INT_MIN, GLUI_LIMIT_NONE, Part::spinner_down, INT_MIN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << (c.arrow == Part::spinner_up ? " up" : " down"));
+        spinner->set_int_limits(0, 10, c.limit_type);
+        spinner->set_int_val(c.start);
+        calls.clear();
+        click(spinner, c.arrow);
+        ASSERT_TRUE(sync());
+        EXPECT_EQ(spinner->get_int_val(), c.expected);
+        EXPECT_EQ(speed, c.expected);
+        if (c.expected != c.start) {
+            ASSERT_EQ(call_ids(), (std::vector<int>{ID_SPIN, ID_EXIT}));
+            EXPECT_EQ(calls[0].live, c.expected);
+        } else {
+            EXPECT_EQ(call_ids(), (std::vector<int>{ID_EXIT}));
+        }
+    }
+}
+
+TEST_F(SpinnerTest, TypedTextIsCommittedByEnter)
+{
+    const struct {
+        const char* typed;
+        int expected;
+    } cases[] = {
+        {"7", 7},   {"15", 10}, {"-3", 0},  {"99999999999999999999", 10},
+        {" 8 ", 8}, {"5", 5},   {"abc", 5}, {"1.5", 5},
+        {"4x", 5},  {"--2", 5}, {"\b", 5},  {"-99999999999999999999", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        spinner->set_int_val(5);
+        calls.clear();
+        click(spinner, Part::spinner_field);
+        type(std::string(c.typed) + "\n");
+        if (c.expected != 5) {
+            ASSERT_TRUE(wait([&] { return spinner->get_int_val() == c.expected; }));
+        }
+        ASSERT_TRUE(sync());
+        EXPECT_EQ(spinner->get_int_val(), c.expected);
+        EXPECT_EQ(speed, c.expected);
+        if (c.expected != 5) {
+            ASSERT_EQ(call_ids(), (std::vector<int>{ID_SPIN, ID_EXIT}));
+            EXPECT_EQ(calls[0].live, c.expected);
+        } else {
+            EXPECT_EQ(call_ids(), (std::vector<int>{ID_EXIT}));
+        }
+    }
+}
+
+TEST_F(SpinnerTest, LeavingTheFieldCommitsIt)
+{
+    // Tab to the next control, or a click on another one.
+    click(spinner, Part::spinner_field);
+    type("8\t");
+    ASSERT_TRUE(wait([&] { return spinner->get_int_val() == 8; }));
+    click(spinner, Part::spinner_field);
+    type("2");
+    click(start);
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(spinner->get_int_val(), 2);
+    EXPECT_EQ(call_ids(), (std::vector<int>{ID_SPIN, ID_SPIN, ID_START, ID_EXIT}));
+    EXPECT_EQ(calls[0].live, 8);
+    EXPECT_EQ(calls[1].live, 2);
+}
+
+TEST_F(SpinnerTest, HeldArrowRepeatsUntilReleased)
+{
+    spinner->set_int_val(0);
+    EXPECT_FALSE(glui_testing::repeat_timer_pending(panel));
+    hold(Part::spinner_up);
+    ASSERT_TRUE(wait([&] { return spinner->get_int_val() >= 4; }));
+    x.button(1, false);
+    ASSERT_TRUE(wait([&] { return !glui_testing::repeat_timer_pending(panel); }));
+    const int reached = spinner->get_int_val();
+    EXPECT_FALSE(wait([&] { return spinner->get_int_val() != reached; }, 500ms));
+    ASSERT_EQ(calls.size(), static_cast<size_t>(reached));
+    for (int i = 0; i < reached; ++i) {
+        EXPECT_EQ(calls[i].id, ID_SPIN);
+        EXPECT_EQ(calls[i].live, i + 1);
+    }
+}
+
+TEST_F(SpinnerTest, HeldArrowStopsAtTheLimitAndOffTheArrow)
+{
+    spinner->set_int_val(8);
+    hold(Part::spinner_up);
+    ASSERT_TRUE(wait([&] { return spinner->get_int_val() == 10; }));
+    // Held at the limit: no more steps and no more callbacks.
+    EXPECT_FALSE(wait([&] { return calls.size() > 2; }, 500ms));
+    spinner->set_int_val(5);
+    const Rect field = rect(spinner, Part::spinner_field);
+    x.move_pointer(xwin, field.center_x(), field.center_y());
+    EXPECT_FALSE(wait([&] { return spinner->get_int_val() != 5; }, 500ms));
+    move_to(spinner, Part::spinner_up);
+    EXPECT_TRUE(wait([&] { return spinner->get_int_val() > 5; }));
+    x.button(1, false);
+    ASSERT_TRUE(wait([&] { return !glui_testing::repeat_timer_pending(panel); }));
+}
+
+TEST_F(SpinnerTest, InitialValueComesFromTheLiveVariable)
+{
+    int live = 7;
+    GLUI_Spinner* other = panel->add_spinner("Other", GLUI_SPINNER_INT, &live);
+    EXPECT_EQ(other->get_int_val(), 7);
+    other->set_int_limits(0, 5);
+    EXPECT_EQ(live, 5);
+    GLUI_Spinner* plain = panel->add_spinner("Plain");
+    EXPECT_EQ(plain->get_int_val(), 0);
+}

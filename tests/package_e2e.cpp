@@ -1,0 +1,255 @@
+// The Debian package end to end: CPack builds it from this build tree, dpkg
+// unpacks it into a scratch root (the machine's own packages stay untouched),
+// and the tests read its control fields, its files and run the program in it.
+#include "process.h"
+#include "shell.h"
+#include "wait.h"
+#include "x11.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string trim(const std::string& s)
+{
+    const auto begin = s.find_first_not_of(" \t\n");
+    const auto end = s.find_last_not_of(" \t\n");
+    return begin == std::string::npos ? "" : s.substr(begin, end - begin + 1);
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        out.push_back(line);
+    }
+    return out;
+}
+
+// Every package a Depends field names, alternatives included, without
+// version constraints: "a (>= 1), b | c" gives {a, b, c}.
+std::set<std::string> depended_packages(const std::string& field)
+{
+    std::set<std::string> names;
+    std::istringstream in(field);
+    std::string entry;
+    while (std::getline(in, entry, ',')) {
+        std::istringstream alternatives(entry);
+        std::string alternative;
+        while (std::getline(alternatives, alternative, '|')) {
+            const std::string name = trim(alternative.substr(0, alternative.find('(')));
+            if (!name.empty()) {
+                names.insert(name);
+            }
+        }
+    }
+    return names;
+}
+
+// The package that owns library `path` on this machine; merged /usr means
+// dpkg may know it under /usr/lib rather than /lib.
+std::string owning_package(const std::string& path)
+{
+    std::vector<std::string> candidates{path, fs::weakly_canonical(path).string()};
+    if (path.rfind("/lib", 0) == 0) {
+        candidates.push_back("/usr" + path);
+    }
+    for (const auto& candidate : candidates) {
+        const ShellResult r = run_shell("dpkg -S " + shell_quote(candidate));
+        if (r.status == 0) {
+            return r.output.substr(0, r.output.find_first_of(":,"));
+        }
+    }
+    return "";
+}
+
+struct PngSize {
+    uint32_t width = 0, height = 0;
+};
+
+// Width and height from a PNG's header chunk, which always comes first.
+PngSize png_size(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::vector<unsigned char> head(24);
+    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    const unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!in || !std::equal(std::begin(signature), std::end(signature), head.begin()) ||
+        std::string(head.begin() + 12, head.begin() + 16) != "IHDR") {
+        return {};
+    }
+    auto be32 = [&](int at) {
+        return (uint32_t{head[at]} << 24) | (uint32_t{head[at + 1]} << 16) | (uint32_t{head[at + 2]} << 8) |
+               uint32_t{head[at + 3]};
+    };
+    return {be32(16), be32(20)};
+}
+
+// The value of `key` in a .desktop file's [Desktop Entry] group.
+std::string desktop_value(const fs::path& file, const std::string& key)
+{
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(key + "=", 0) == 0) {
+            return line.substr(key.size() + 1);
+        }
+    }
+    return "";
+}
+
+} // namespace
+
+class Package : public testing::Test {
+  protected:
+    void SetUp() override
+    {
+        // CPack first brings the build tree up to date; ctest may start
+        // several of these tests at once, so they take turns.
+        const ShellResult built =
+            run_shell("cd " + shell_quote(DEMO_BUILD_DIR) + " && flock .package-e2e.lock cpack -G DEB -B " +
+                      shell_quote(scratch.path().string()));
+        ASSERT_EQ(built.status, 0) << built.output;
+        for (const auto& entry : fs::directory_iterator(scratch.path())) {
+            if (entry.path().extension() == ".deb") {
+                deb = entry.path();
+            }
+        }
+        ASSERT_FALSE(deb.empty()) << "no .deb in " << scratch.path() << "\n" << built.output;
+        root = scratch.path() / "root";
+        const ShellResult unpacked =
+            run_shell("dpkg -x " + shell_quote(deb.string()) + " " + shell_quote(root.string()));
+        ASSERT_EQ(unpacked.status, 0) << unpacked.output;
+        program = root / "usr/bin/teapot-demo";
+        ASSERT_TRUE(fs::is_regular_file(program)) << program;
+    }
+
+    std::string field(const std::string& name) const
+    {
+        const ShellResult r = run_shell("dpkg-deb -f " + shell_quote(deb.string()) + " " + name);
+        EXPECT_EQ(r.status, 0) << r.output;
+        return trim(r.output);
+    }
+
+    ScratchDir scratch{"package-e2e"};
+    fs::path deb;
+    fs::path root;
+    fs::path program;
+};
+
+TEST_F(Package, DependsNamesRuntimePackagesOnly)
+{
+    const std::string depends = field("Depends");
+    SCOPED_TRACE("Depends: " + depends);
+    const std::set<std::string> names = depended_packages(depends);
+    ASSERT_FALSE(names.empty());
+    for (const auto& name : names) {
+        EXPECT_FALSE(name.size() > 4 && name.compare(name.size() - 4, 4, "-dev") == 0)
+            << name << " is a development package";
+        // The panel's Dear ImGui is linked in; it needs no package at run time.
+        EXPECT_EQ(name.find("imgui"), std::string::npos) << name;
+    }
+    EXPECT_EQ(field("Package"), "teapot-demo");
+}
+
+TEST_F(Package, DependsCoversEverySharedLibraryTheProgramLoads)
+{
+    const std::set<std::string> names = depended_packages(field("Depends"));
+    const ShellResult needed =
+        run_shell("objdump -p " + shell_quote(program.string()) + " | awk '$1 == \"NEEDED\" {print $2}'");
+    ASSERT_EQ(needed.status, 0) << needed.output;
+    const std::vector<std::string> sonames = lines(needed.output);
+    ASSERT_FALSE(sonames.empty());
+
+    const ShellResult ldd = run_shell("ldd " + shell_quote(program.string()));
+    ASSERT_EQ(ldd.status, 0) << ldd.output;
+    for (const auto& soname : sonames) {
+        SCOPED_TRACE(soname);
+        EXPECT_EQ(soname.find("imgui"), std::string::npos) << "Dear ImGui is to be linked statically";
+        std::string path;
+        for (const auto& line : lines(ldd.output)) {
+            std::istringstream words(line);
+            std::string name, arrow, where;
+            if (words >> name >> arrow >> where && name == soname && arrow == "=>") {
+                path = where;
+            }
+        }
+        ASSERT_FALSE(path.empty()) << "ldd does not resolve it:\n" << ldd.output;
+        const std::string owner = owning_package(path);
+        ASSERT_FALSE(owner.empty()) << "no package owns " << path;
+        EXPECT_TRUE(names.count(owner) == 1)
+            << path << " comes from " << owner << ", which Depends does not name";
+    }
+}
+
+TEST_F(Package, InstalledProgramOpensItsWindowAndQuitsOnEsc)
+{
+    ChildProcess demo(program.string());
+    XConnection x;
+    const auto w = x.wait_for_window("GLUT test", 20s);
+    ASSERT_TRUE(w.has_value()) << "the installed program opened no \"GLUT test\" window";
+    x.focus(*w);
+    x.move_pointer(*w, 320, 240);
+    x.tap(XK_Escape);
+    const auto status = demo.wait_exit(10s);
+    ASSERT_TRUE(status.has_value()) << "still running after Esc";
+    EXPECT_EQ(exit_code(*status), 0);
+}
+
+TEST_F(Package, MenuEntryValidatesAndNamesTheProgramAndItsIcons)
+{
+    const fs::path entry = root / "usr/share/applications/teapot-demo.desktop";
+    ASSERT_TRUE(fs::is_regular_file(entry));
+    const ShellResult valid = run_shell("desktop-file-validate " + shell_quote(entry.string()));
+    EXPECT_EQ(valid.status, 0) << valid.output;
+    EXPECT_EQ(trim(valid.output), "") << "desktop-file-validate has remarks";
+
+    const std::string exec = desktop_value(entry, "Exec");
+    EXPECT_EQ(fs::path(root / "usr/bin" / exec.substr(0, exec.find(' '))), program) << "Exec=" << exec;
+
+    const std::string icon = desktop_value(entry, "Icon");
+    ASSERT_FALSE(icon.empty());
+    for (const uint32_t size : {256U, 64U, 32U}) {
+        const std::string dir = std::to_string(size) + "x" + std::to_string(size);
+        const fs::path png = root / "usr/share/icons/hicolor" / dir / "apps" / (icon + ".png");
+        SCOPED_TRACE(png.string());
+        ASSERT_TRUE(fs::is_regular_file(png));
+        const PngSize got = png_size(png);
+        EXPECT_EQ(got.width, size);
+        EXPECT_EQ(got.height, size);
+    }
+}
+
+TEST_F(Package, ManualPageRendersWithoutWarnings)
+{
+    const fs::path page = root / "usr/share/man/man6/teapot-demo.6.gz";
+    ASSERT_TRUE(fs::is_regular_file(page));
+    // What man does, in plain ASCII as on a C locale terminal, with every
+    // warning on; warnings alone go to the file checked below.
+    const fs::path warnings = scratch.path() / "warnings.txt";
+    const ShellResult text =
+        run_shell("gzip -dc " + shell_quote(page.string()) + " | groff -man -Tascii -P-cbou -ww 2>" +
+                  shell_quote(warnings.string()));
+    ASSERT_EQ(text.status, 0) << text.output;
+    std::ifstream in(warnings);
+    const std::string warned((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(warned, "") << "groff warns";
+
+    for (const char* expected :
+         {"teapot-demo", "GLUT test", "GLUI test", "-geometry", "-display", "-direct", "-indirect", "-iconic",
+          "-gldebug", "-sync", "Page Up", "Start / Stop", "EXIT STATUS"}) {
+        EXPECT_NE(text.output.find(expected), std::string::npos) << "the page does not mention " << expected;
+    }
+}

@@ -1,0 +1,169 @@
+// The control panel of the built program, used the way a person would: its
+// window beside the main one, the view choice and how the main window
+// follows it, the speed spinner's arrows and typed values, and Exit.
+#include "demo.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+// As in the animation tests: a stopped animation may still draw one frame
+// that was due, a running one changes the picture every tick.
+testing::AssertionResult keeps_moving(Demo& demo)
+{
+    for (int i = 0; i < 3; ++i) {
+        auto changed = demo.wait_for_change(demo.picture());
+        if (!changed) {
+            return changed << " (change " << i + 1 << " of 3)";
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+void click_times(Demo& demo, const Box& control, int times)
+{
+    for (int i = 0; i < times; ++i) {
+        demo.click_panel(control);
+    }
+}
+
+class Panel : public testing::Test {
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(demo.wait_until_shown());
+        ASSERT_TRUE(demo.wait_for_panel());
+    }
+    Demo demo;
+};
+
+// Room the panel may leave between its controls and its edges.
+constexpr int MAX_MARGIN = 30;
+
+} // namespace
+
+TEST_F(Panel, OpensBesideTheMainWindowSizedToItsControls)
+{
+    const Geometry g = demo.x.geometry(demo.panel_window);
+    EXPECT_EQ(g.x, 660);
+    EXPECT_EQ(g.y, 0);
+    const Geometry m = demo.x.geometry(demo.main_window);
+    EXPECT_EQ(m.x, 0);
+    EXPECT_EQ(m.y, 0);
+    EXPECT_EQ(m.width, 640);
+    EXPECT_EQ(m.height, 480);
+    const PanelControls& c = demo.controls;
+    EXPECT_LE(c.start_stop.top, MAX_MARGIN);
+    EXPECT_LE(c.start_stop.left, MAX_MARGIN);
+    EXPECT_GE(c.start_stop.right, g.width - 1 - MAX_MARGIN);
+    EXPECT_GE(c.exit.bottom, g.height - 1 - MAX_MARGIN);
+    // Top to bottom in the order they were added.
+    EXPECT_LT(c.start_stop.bottom, c.radio_2d.top);
+    EXPECT_LT(c.radio_2d.bottom, c.radio_3d.top);
+    EXPECT_LT(c.radio_3d.bottom, c.speed_field.top);
+    EXPECT_LT(c.speed_field.bottom, c.exit.top);
+}
+
+TEST_F(Panel, StartsWith3DSelectedAndThe3DView)
+{
+    EXPECT_EQ(selected_view(demo.panel_picture(), demo.controls), 1);
+    EXPECT_TRUE(axes_seen_from(demo.picture(), Camera{}));
+}
+
+TEST_F(Panel, ViewChoiceShowsWithinATickWhileRunning)
+{
+    demo.click_panel(demo.controls.radio_2d);
+    EXPECT_TRUE(demo.wait_for_selected_view(0));
+    EXPECT_TRUE(wait_for_camera(demo, Camera{false}));
+    demo.click_panel(demo.controls.radio_3d);
+    EXPECT_TRUE(demo.wait_for_selected_view(1));
+    EXPECT_TRUE(wait_for_camera(demo, Camera{}));
+}
+
+TEST_F(Panel, ViewChoiceWhileStoppedWaitsForTheNextRedraw)
+{
+    Image frozen;
+    ASSERT_TRUE(demo.stop_animation(&frozen));
+    demo.click_panel(demo.controls.radio_2d);
+    ASSERT_TRUE(demo.wait_for_selected_view(0));
+    EXPECT_TRUE(demo.stays(frozen));
+    // Any redraw shows it; Right only turns the 3D orbit, which 2D ignores.
+    demo.press(XK_Right);
+    EXPECT_TRUE(wait_for_camera(demo, Camera{false}));
+}
+
+TEST_F(Panel, RKeyMovesTheRadioSelection)
+{
+    demo.press(XK_r);
+    EXPECT_TRUE(demo.wait_for_selected_view(0));
+    EXPECT_TRUE(wait_for_camera(demo, Camera{false}));
+    demo.press(XK_r);
+    EXPECT_TRUE(demo.wait_for_selected_view(1));
+    EXPECT_TRUE(wait_for_camera(demo, Camera{}));
+}
+
+// Four steps down from the starting speed of 5 leave it moving, the fifth
+// stops it, and one step up moves it again.
+TEST_F(Panel, SpeedStartsAtFiveAndTheArrowsStepByOne)
+{
+    click_times(demo, demo.controls.speed_down, 4);
+    ASSERT_TRUE(demo.sync());
+    EXPECT_TRUE(keeps_moving(demo));
+    demo.click_panel(demo.controls.speed_down);
+    ASSERT_TRUE(demo.sync());
+    Image still;
+    EXPECT_TRUE(demo.wait_until_still(&still));
+    EXPECT_TRUE(demo.stays(still));
+    demo.click_panel(demo.controls.speed_up);
+    EXPECT_TRUE(keeps_moving(demo));
+}
+
+// Held at 0, not taken to -1: one step up from there moves the teapot.
+TEST_F(Panel, SpeedArrowStopsAtZero)
+{
+    click_times(demo, demo.controls.speed_down, 6);
+    ASSERT_TRUE(demo.sync());
+    ASSERT_TRUE(demo.wait_until_still());
+    demo.click_panel(demo.controls.speed_up);
+    EXPECT_TRUE(keeps_moving(demo));
+}
+
+// 15 typed becomes 10, so ten steps down reach 0 (from 15 they would not).
+TEST_F(Panel, TypedSpeedIsHeldAtTen)
+{
+    demo.type_speed("15\n");
+    click_times(demo, demo.controls.speed_down, 9);
+    ASSERT_TRUE(demo.sync());
+    EXPECT_TRUE(keeps_moving(demo));
+    demo.click_panel(demo.controls.speed_down);
+    ASSERT_TRUE(demo.sync());
+    EXPECT_TRUE(demo.wait_until_still());
+}
+
+TEST_F(Panel, SpeedFieldShowsTheValue)
+{
+    const Image before = demo.panel_picture();
+    const auto field = [&](const Image& p) {
+        std::vector<Rgb> pixels;
+        for (int y = demo.controls.speed_field.top; y <= demo.controls.speed_field.bottom; ++y) {
+            for (int x = demo.controls.speed_field.left; x <= demo.controls.speed_field.right; ++x) {
+                pixels.push_back(p.at(x, y));
+            }
+        }
+        return pixels;
+    };
+    const auto five = field(before);
+    demo.click_panel(demo.controls.speed_up);
+    EXPECT_TRUE(wait_until([&] { return field(demo.panel_picture()) != five; }, CHANGE_DEADLINE));
+    demo.click_panel(demo.controls.speed_down);
+    EXPECT_TRUE(wait_until([&] { return field(demo.panel_picture()) == five; }, CHANGE_DEADLINE));
+}
+
+TEST_F(Panel, ExitEndsTheProcessWithStatusZero)
+{
+    demo.click_panel(demo.controls.exit);
+    const auto status = demo.process.wait_exit(CHANGE_DEADLINE);
+    ASSERT_TRUE(status.has_value()) << "still running";
+    EXPECT_EQ(exit_code(*status), 0);
+}
