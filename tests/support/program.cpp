@@ -9,7 +9,6 @@
 #include <GL/freeglut.h>
 #include <GL/glui_testing.h>
 
-#include <cstdlib>
 #include <stdexcept>
 
 namespace {
@@ -20,19 +19,6 @@ void blank_display()
 {
     glClear(GL_COLOR_BUFFER_BIT);
     glFlush();
-}
-
-// freeglut's exit handler, registered by glutInit and so run after this one,
-// destroys the windows one after another. A context whose front buffer was
-// read back since its last flush gets flushed when the next window is made
-// current, after its own window is gone; the X error that follows would end
-// the test process with status 1. Flushing while the window exists avoids it.
-void flush_main_window()
-{
-    if (main_window != 0) {
-        glutSetWindow(main_window);
-        glFlush();
-    }
 }
 
 } // namespace
@@ -56,7 +42,6 @@ void run_start_up(const std::vector<std::string>& args)
     static int argc = 0;
     argc = static_cast<int>(storage.size());
     start_up(&argc, argv.data());
-    std::atexit(flush_main_window);
 }
 
 bool program_started()
