@@ -10,20 +10,6 @@
 
 namespace {
 
-// A running animation redraws every tick with the teapot moved; a stopped
-// one may still draw a frame that was already due, so more than one change
-// is asked for.
-testing::AssertionResult keeps_moving(Demo& demo)
-{
-    for (int i = 0; i < 3; ++i) {
-        auto changed = demo.wait_for_change(demo.picture());
-        if (!changed) {
-            return changed << " (change " << i + 1 << " of 3)";
-        }
-    }
-    return testing::AssertionSuccess();
-}
-
 // The 2D view, where the teapot's travel along x is plain sideways motion.
 testing::AssertionResult switch_to_2d(Demo& demo)
 {
@@ -77,7 +63,7 @@ TEST(Animation, StartStopFreezesAndResumes)
     ASSERT_TRUE(demo.stop_animation(&frozen));
     EXPECT_TRUE(demo.stays(frozen));
     demo.click_panel(demo.controls.start_stop);
-    EXPECT_TRUE(keeps_moving(demo));
+    EXPECT_TRUE(demo.keeps_moving());
 }
 
 TEST(Animation, ResumesFromWhereItStopped)
@@ -121,7 +107,7 @@ TEST(Animation, TwoQuickClicksOnStartStopLeaveItRunning)
     }
     demo.x.move_pointer(demo.main_window, 320, 240);
     ASSERT_TRUE(demo.sync());
-    EXPECT_TRUE(keeps_moving(demo));
+    EXPECT_TRUE(demo.keeps_moving());
 }
 
 TEST(Animation, SpeedZeroStandsStillWhileRunningAndASpeedAgainMovesIt)
@@ -135,5 +121,5 @@ TEST(Animation, SpeedZeroStandsStillWhileRunningAndASpeedAgainMovesIt)
     ASSERT_TRUE(demo.wait_until_still(&still));
     EXPECT_TRUE(demo.stays(still));
     demo.type_speed("3\n");
-    EXPECT_TRUE(keeps_moving(demo));
+    EXPECT_TRUE(demo.keeps_moving());
 }

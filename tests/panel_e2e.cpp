@@ -8,19 +8,6 @@
 
 namespace {
 
-// As in the animation tests: a stopped animation may still draw one frame
-// that was due, a running one changes the picture every tick.
-testing::AssertionResult keeps_moving(Demo& demo)
-{
-    for (int i = 0; i < 3; ++i) {
-        auto changed = demo.wait_for_change(demo.picture());
-        if (!changed) {
-            return changed << " (change " << i + 1 << " of 3)";
-        }
-    }
-    return testing::AssertionSuccess();
-}
-
 void click_times(Demo& demo, const Box& control, int times)
 {
     for (int i = 0; i < times; ++i) {
@@ -109,14 +96,14 @@ TEST_F(Panel, SpeedStartsAtFiveAndTheArrowsStepByOne)
 {
     click_times(demo, demo.controls.speed_down, 4);
     ASSERT_TRUE(demo.sync());
-    EXPECT_TRUE(keeps_moving(demo));
+    EXPECT_TRUE(demo.keeps_moving());
     demo.click_panel(demo.controls.speed_down);
     ASSERT_TRUE(demo.sync());
     Image still;
     EXPECT_TRUE(demo.wait_until_still(&still));
     EXPECT_TRUE(demo.stays(still));
     demo.click_panel(demo.controls.speed_up);
-    EXPECT_TRUE(keeps_moving(demo));
+    EXPECT_TRUE(demo.keeps_moving());
 }
 
 // Held at 0, not taken to -1: one step up from there moves the teapot.
@@ -126,7 +113,7 @@ TEST_F(Panel, SpeedArrowStopsAtZero)
     ASSERT_TRUE(demo.sync());
     ASSERT_TRUE(demo.wait_until_still());
     demo.click_panel(demo.controls.speed_up);
-    EXPECT_TRUE(keeps_moving(demo));
+    EXPECT_TRUE(demo.keeps_moving());
 }
 
 // 15 typed becomes 10, so ten steps down reach 0 (from 15 they would not).
@@ -135,7 +122,7 @@ TEST_F(Panel, TypedSpeedIsHeldAtTen)
     demo.type_speed("15\n");
     click_times(demo, demo.controls.speed_down, 9);
     ASSERT_TRUE(demo.sync());
-    EXPECT_TRUE(keeps_moving(demo));
+    EXPECT_TRUE(demo.keeps_moving());
     demo.click_panel(demo.controls.speed_down);
     ASSERT_TRUE(demo.sync());
     EXPECT_TRUE(demo.wait_until_still());

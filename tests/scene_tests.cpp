@@ -1,25 +1,129 @@
-// The main window's picture and camera, drawn by the program's own start-up
-// and read back with glReadPixels.
-#include "probe.h"
+// The scene state: its constants as exact doubles, the zero values a process
+// starts with, and what start-up (scene defaults, then the panel) sets.
+#include "controls.h"
 #include "program.h"
 #include "scene.h"
+#include "snapshot.h"
 
-#include <GL/glu.h>
+#include <GL/glui.h>
 #include <GL/glut.h>
 #include <gtest/gtest.h>
 
-TEST(Scene, DrawsYellowTeapotOnBlack)
+// Degrees become radians with the short pi 3.141592, multiplied first and
+// divided second; these are the doubles that gives, written out. Another
+// order of the operations, or a precise pi, gives other doubles for 5, 25
+// and 60 degrees.
+TEST(SceneConstants, AnglesAreExactDoubles)
+{
+    EXPECT_EQ(PI_APPROX, 3.141592);
+    EXPECT_EQ(ANGLE_STEP, 0.08726644444444444);
+    EXPECT_EQ(ELEVATION_LIMIT, 1.4835295555555557);
+    EXPECT_EQ(START_ELEVATION, 0.43633222222222223);
+    EXPECT_EQ(START_AZIMUTH, 1.0471973333333333);
+}
+
+TEST(SceneConstants, CameraAndControlConstants)
+{
+    EXPECT_EQ(START_DISTANCE, 50.0);
+    EXPECT_EQ(FIELD_OF_VIEW, 30.0);
+    EXPECT_EQ(NEAR_PLANE, 1.0);
+    EXPECT_EQ(FAR_PLANE, 100.0);
+    EXPECT_EQ(ID_START_STOP, 0);
+    EXPECT_EQ(ID_VIEW_MODE, 1);
+    EXPECT_EQ(ID_SPEED, 2);
+    EXPECT_EQ(ID_EXIT, 3);
+}
+
+// Needs a process in which start-up has not run yet; ctest gives every test
+// one. Start-up runs here without the event loop, so no timer tick or
+// reshape can have changed anything by the time the values are read.
+TEST(SceneState, ZeroUntilStartUpThenDefaultsAndPanelValues)
+{
+    if (program_started()) {
+        GTEST_SKIP() << "start-up already ran in this process; run this test on its own";
+    }
+    const SceneSnapshot zero{0, 0, 0, 0, 0, 0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0, 0};
+    const SceneSnapshot before{main_window, window_width, window_height, running, view_mode,
+                               speed,       phase,        distance,      azimuth, elevation,
+                               teapot_x,    teapot_y,     teapot_z,      0,       0};
+    EXPECT_EQ(before, zero);
+    EXPECT_EQ(panel, nullptr);
+    EXPECT_EQ(view_radio, nullptr);
+    EXPECT_EQ(speed_spinner, nullptr);
+
+    run_start_up();
+
+    EXPECT_NE(main_window, 0);
+    EXPECT_EQ(glutGetWindow(), main_window) << "the main window is current when the event loop starts";
+    // reshape has not been called yet: GLUT calls it from the event loop.
+    EXPECT_EQ(window_width, 0);
+    EXPECT_EQ(window_height, 0);
+    EXPECT_EQ(running, 1);
+    EXPECT_EQ(phase, 0.0);
+    EXPECT_EQ(distance, 50.0);
+    EXPECT_EQ(azimuth, 1.0471973333333333);
+    EXPECT_EQ(elevation, 0.43633222222222223);
+    EXPECT_EQ(teapot_x, 5.0);
+    EXPECT_EQ(teapot_y, 5.0);
+    EXPECT_EQ(teapot_z, 0.0);
+
+    // The panel gives the two live variables their start values.
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(view_radio, nullptr);
+    ASSERT_NE(speed_spinner, nullptr);
+    EXPECT_EQ(view_mode, 1);
+    EXPECT_EQ(speed, 5);
+    EXPECT_EQ(view_radio->get_int_val(), 1);
+    EXPECT_EQ(speed_spinner->get_int_val(), 5);
+}
+
+// The scene defaults belong to the main window's context.
+TEST(SceneState, DefaultsSetBlackClearColourAndDepthTest)
 {
     start_program();
-    draw_frame();
-    GLdouble model[16];
-    GLdouble proj[16];
-    GLint view[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, model);
-    glGetDoublev(GL_PROJECTION_MATRIX, proj);
-    glGetIntegerv(GL_VIEWPORT, view);
-    double wx = 0, wy = 0, wz = 0;
-    gluProject(teapot_x, teapot_y, teapot_z, model, proj, view, &wx, &wy, &wz);
-    EXPECT_TRUE(probe_near(static_cast<int>(wx), static_cast<int>(wy), YELLOW, 6));
-    EXPECT_TRUE(probe_pixel(2, 2, BLACK));
+    glutSetWindow(main_window);
+    GLfloat clear[4] = {1, 1, 1, 1};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    EXPECT_EQ(clear[0], 0.0F);
+    EXPECT_EQ(clear[1], 0.0F);
+    EXPECT_EQ(clear[2], 0.0F);
+    EXPECT_EQ(clear[3], 0.0F);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    GLint func = 0;
+    glGetIntegerv(GL_DEPTH_FUNC, &func);
+    EXPECT_EQ(func, GL_LESS);
+}
+
+TEST(SceneState, MainWindowReshapedTo640x480)
+{
+    start_program();
+    EXPECT_EQ(window_width, 640);
+    EXPECT_EQ(window_height, 480);
+}
+
+// The spinner is the only way the program lets speed change; it keeps it in 0..10.
+TEST(SceneState, SpeedSpinnerClampsTo0Through10)
+{
+    start_program();
+    struct Case {
+        int set, expected;
+    };
+    for (const Case c : {Case{-1, 0}, Case{-1000, 0}, Case{0, 0}, Case{7, 7}, Case{10, 10}, Case{11, 10},
+                         Case{1 << 30, 10}}) {
+        SCOPED_TRACE(c.set);
+        speed_spinner->set_int_val(c.set);
+        EXPECT_EQ(speed, c.expected);
+        EXPECT_EQ(speed_spinner->get_int_val(), c.expected);
+    }
+    speed_spinner->set_int_val(5);
+}
+
+// The radio group is bound to view_mode both ways round.
+TEST(SceneState, ViewRadioDrivesViewMode)
+{
+    start_program();
+    view_radio->set_int_val(0);
+    EXPECT_EQ(view_mode, 0);
+    view_radio->set_int_val(1);
+    EXPECT_EQ(view_mode, 1);
 }

@@ -43,6 +43,17 @@ testing::AssertionResult Demo::wait_for_change(const Image& from, std::chrono::m
                             deadline);
 }
 
+testing::AssertionResult Demo::keeps_moving()
+{
+    for (int i = 0; i < 3; ++i) {
+        auto changed = wait_for_change(picture());
+        if (!changed) {
+            return changed << " (change " << i + 1 << " of 3)";
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
 testing::AssertionResult Demo::wait_until_still(Image* last, std::chrono::milliseconds quiet)
 {
     Image previous = picture();

@@ -39,6 +39,10 @@ class Demo {
                                               std::chrono::milliseconds deadline = CHANGE_DEADLINE);
     testing::AssertionResult wait_for_change(const Image& from,
                                              std::chrono::milliseconds deadline = CHANGE_DEADLINE);
+    // Three changes in a row: a running animation redraws every tick with
+    // the teapot moved, while a stopped one may still draw one frame that
+    // was already due.
+    testing::AssertionResult keeps_moving();
     // Waits until the picture has not changed for `quiet`; the last capture
     // goes to `last` when given.
     testing::AssertionResult wait_until_still(Image* last = nullptr,

@@ -7,17 +7,21 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 pid_t server_pid = 0;
+pid_t owner_pid = 0; // the process that started the server
 std::string display_name;
 
 void stop_server()
 {
-    if (server_pid > 0) {
+    // A forked child (a death test, a failed exec) must not stop its
+    // parent's server on its way out.
+    if (server_pid > 0 && getpid() == owner_pid) {
         kill(server_pid, SIGTERM);
         waitpid(server_pid, nullptr, 0);
         server_pid = 0;
@@ -35,11 +39,21 @@ std::string use_private_display()
     if (pipe(fds) != 0) {
         throw std::runtime_error("pipe failed");
     }
+    owner_pid = getpid();
     server_pid = fork();
     if (server_pid == 0) {
+        // The server goes with the test process even when that ends without
+        // its exit handlers (_exit, a signal, a crash).
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != owner_pid) {
+            _exit(1);
+        }
         close(fds[0]);
         const std::string fd = std::to_string(fds[1]);
-        // Quiet the server's log; errors still end the test via the pipe.
+        // Quiet the server's log and keep it off the test's output, whose
+        // readers would otherwise wait for the server to end; errors still
+        // end the test via the pipe.
+        std::freopen("/dev/null", "w", stdout);
         std::freopen("/dev/null", "w", stderr);
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
                "-noreset", static_cast<char*>(nullptr));

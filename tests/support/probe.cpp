@@ -44,3 +44,18 @@ testing::AssertionResult probe_near(int x, int y, const Rgb& expected, int radiu
            << "near (" << x << ", " << y << ") expected " << expected << " within " << radius
            << " px, observed " << gl_pixel(x, y) << " at the centre";
 }
+
+testing::AssertionResult probe_absent(int x, int y, const Rgb& colour, int radius, int tolerance)
+{
+    for (int dy = -radius; dy <= radius; ++dy) {
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const Rgb observed = gl_pixel(x + dx, y + dy);
+            if (near(observed, colour, tolerance)) {
+                return testing::AssertionFailure()
+                       << "near (" << x << ", " << y << ") expected no " << colour << " within " << radius
+                       << " px, observed it at (" << x + dx << ", " << y + dy << ")";
+            }
+        }
+    }
+    return testing::AssertionSuccess();
+}

@@ -37,3 +37,7 @@ testing::AssertionResult probe_pixel(int x, int y, const Rgb& expected, int tole
 // True when some pixel within `radius` of (x, y) matches `expected`; for
 // thin lines whose exact rasterised pixel is a matter of rounding.
 testing::AssertionResult probe_near(int x, int y, const Rgb& expected, int radius = 2, int tolerance = 8);
+
+// True when no pixel within `radius` of (x, y) matches `colour`; for places
+// where a line must not be.
+testing::AssertionResult probe_absent(int x, int y, const Rgb& colour, int radius = 1, int tolerance = 8);

@@ -11,9 +11,20 @@
 
 #include <stdexcept>
 
-void start_program(const std::vector<std::string>& args)
+namespace {
+
+bool started = false;
+
+void blank_display()
 {
-    static bool started = false;
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFlush();
+}
+
+} // namespace
+
+void run_start_up(const std::vector<std::string>& args)
+{
     if (started) {
         return;
     }
@@ -31,6 +42,16 @@ void start_program(const std::vector<std::string>& args)
     static int argc = 0;
     argc = static_cast<int>(storage.size());
     start_up(&argc, argv.data());
+}
+
+bool program_started()
+{
+    return started;
+}
+
+void start_program(const std::vector<std::string>& args)
+{
+    run_start_up(args);
     // Both windows shown, as they are by the time a user can do anything.
     if (!wait_until(
             [] { return window_width > 0 && window_height > 0 && glui_testing::frame_count(panel) > 0; }, 10s,
@@ -49,4 +70,31 @@ void draw_frame()
     glutSetWindow(main_window);
     display();
     glFinish();
+}
+
+void reset_scene()
+{
+    glutSetWindow(main_window);
+    init_scene();
+    running = 0;
+    view_radio->set_int_val(1);
+    speed_spinner->set_int_val(5);
+}
+
+int other_window()
+{
+    if (panel != nullptr && panel->get_glut_window_id() > 0) {
+        return panel->get_glut_window_id();
+    }
+    static int scratch = 0;
+    if (scratch == 0) {
+        const int current = glutGetWindow();
+        // Below the main window, so it never covers a pixel the tests read.
+        glutInitWindowPosition(0, 600);
+        glutInitWindowSize(64, 64);
+        scratch = glutCreateWindow("scratch");
+        glutDisplayFunc(blank_display);
+        glutSetWindow(current);
+    }
+    return scratch;
 }

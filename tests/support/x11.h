@@ -9,12 +9,23 @@
 
 #include <chrono>
 #include <optional>
+#include <ostream>
 #include <string>
 
 struct Geometry {
     int x, y;          // client area's top-left corner on the screen, pixels
     int width, height; // client area, pixels
+
+    bool operator==(const Geometry& o) const
+    {
+        return x == o.x && y == o.y && width == o.width && height == o.height;
+    }
 };
+
+inline std::ostream& operator<<(std::ostream& os, const Geometry& g)
+{
+    return os << g.width << "x" << g.height << "+" << g.x << "+" << g.y;
+}
 
 // A connection of the test's own to the display in DISPLAY, or to the one
 // named.

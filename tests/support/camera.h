@@ -1,0 +1,45 @@
+// The main window's camera read back from GL: the matrices the program left,
+// window positions of scene points, and the eye and lens recovered from them,
+// so tests check the camera by its effect rather than by its calls.
+#pragma once
+
+#include <GL/gl.h>
+
+#include <ostream>
+
+struct Vec3 {
+    double x, y, z;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Vec3& v)
+{
+    return os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+}
+
+// The camera as GL holds it, as opposed to the user's view of it (view.h).
+struct GlCamera {
+    GLdouble model[16]; // column-major, as GL gives it
+    GLdouble proj[16];
+    GLint view[4]; // x, y, width, height
+};
+
+// The current context's model-view and projection matrices and viewport.
+GlCamera read_camera();
+
+// Window coordinates (origin bottom left, z the depth 0..1) of scene point p.
+Vec3 window_position(const GlCamera& cam, const Vec3& p);
+
+// The eye: the one point that the combined matrix sends to clip x = y = w = 0.
+Vec3 eye_position(const GlCamera& cam);
+
+// The perspective that is multiplied onto a look-at in the combined matrix.
+struct Lens {
+    double fovy_degrees;
+    double aspect; // width / height
+    double near_plane;
+    double far_plane;
+};
+Lens lens(const GlCamera& cam);
+
+// True when every entry of both matrices is a finite number.
+bool finite(const GlCamera& cam);

@@ -1,0 +1,70 @@
+// The picture's geometry as the tests expect it, independent of the code
+// that draws it.
+#include "picture.h"
+
+#include "scene.h"
+#include "view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+double pixels_to_axes(const GlCamera& cam, double wx, double wy)
+{
+    double best = std::numeric_limits<double>::infinity();
+    for (const Segment3& s : axis_segments()) {
+        const Vec3 a = window_position(cam, {s.from.x, s.from.y, s.from.z});
+        const Vec3 b = window_position(cam, {s.to.x, s.to.y, s.to.z});
+        if (a.z <= 0 || a.z >= 1 || b.z <= 0 || b.z >= 1) {
+            throw std::logic_error("an axis segment is not wholly between the near and far planes");
+        }
+        const double dx = b.x - a.x;
+        const double dy = b.y - a.y;
+        const double len2 = dx * dx + dy * dy;
+        double t = len2 > 0 ? ((wx - a.x) * dx + (wy - a.y) * dy) / len2 : 0;
+        t = std::clamp(t, 0.0, 1.0);
+        best = std::min(best, std::hypot(wx - (a.x + t * dx), wy - (a.y + t * dy)));
+    }
+    return best;
+}
+
+PixelBox projected_box(const GlCamera& cam, const Vec3& c, const Vec3& h, int margin_px)
+{
+    double x0 = std::numeric_limits<double>::infinity();
+    double y0 = x0;
+    double x1 = -x0;
+    double y1 = -x0;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 p{c.x + ((corner & 1) != 0 ? h.x : -h.x), c.y + ((corner & 2) != 0 ? h.y : -h.y),
+                     c.z + ((corner & 4) != 0 ? h.z : -h.z)};
+        const Vec3 w = window_position(cam, p);
+        x0 = std::min(x0, w.x);
+        y0 = std::min(y0, w.y);
+        x1 = std::max(x1, w.x);
+        y1 = std::max(y1, w.y);
+    }
+    return {static_cast<int>(std::floor(x0)) - margin_px, static_cast<int>(std::floor(y0)) - margin_px,
+            static_cast<int>(std::ceil(x1)) + margin_px, static_cast<int>(std::ceil(y1)) + margin_px};
+}
+
+int count_inside(const Frame& f, const PixelBox& box, const Rgb& colour)
+{
+    int n = 0;
+    for (int y = std::max(box.y0, 0); y <= std::min(box.y1, f.height - 1); ++y) {
+        for (int x = std::max(box.x0, 0); x <= std::min(box.x1, f.width - 1); ++x) {
+            n += near(f.at(x, y), colour) ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+int count_outside(const Frame& f, const PixelBox& box, const Rgb& colour)
+{
+    return f.count(colour) - count_inside(f, box, colour);
+}
+
+PixelBox teapot_box(const GlCamera& cam)
+{
+    return projected_box(cam, {teapot_x, teapot_y, teapot_z}, TEAPOT_HALF_EXTENT, 2);
+}
