@@ -124,6 +124,28 @@ TEST_F(WindowTest, UntouchedPanelRunsNoFrames)
     EXPECT_TRUE(wait_for_drawn(frames));
 }
 
+TEST_F(WindowTest, BurstOfPointerMotionIsAnsweredByFewFramesEndingAtTheLastPlace)
+{
+    build_demo_panel();
+    show();
+    long frames = glui_testing::frame_count(panel);
+    for (int i = 0; i < 20 && wait([&] { return glui_testing::frame_count(panel) != frames; }, 300ms); ++i) {
+        frames = glui_testing::frame_count(panel);
+    }
+    // Sixty moves across the panel, all queued before the panel reads any,
+    // ending over Exit: the hover highlight must end up there.
+    const Rect target = rect(exit_button);
+    const auto before = pixels(target);
+    const Rect s = rect(start);
+    constexpr int MOVES = 60;
+    for (int i = 0; i < MOVES; ++i) {
+        x.move_pointer(xwin, s.x + (i * 7) % s.w, s.center_y() + (i % 3));
+    }
+    x.move_pointer(xwin, target.center_x(), target.center_y());
+    EXPECT_TRUE(wait_for_change(target, before));
+    EXPECT_LT(glui_testing::frame_count(panel) - frames, MOVES / 4);
+}
+
 TEST_F(WindowTest, PanelFramesLeaveTheMainWindowsGLStateAlone)
 {
     build_demo_panel();

@@ -1,6 +1,7 @@
-// A panel's input: each GLUT event is fed into ImGuiIO and answered with a
-// frame of its own, so a press and a release that arrive together still make
-// a click. Tab and Enter get the extra handling ImGui 1.86 lacks.
+// A panel's input: each button and key event is fed into ImGuiIO and
+// answered with a frame of its own, so a press and a release that arrive
+// together still make a click; pointer motion is answered by one redisplay.
+// Tab and Enter get the extra handling ImGui 1.86 lacks.
 #include "panel.h"
 
 #include <GL/freeglut.h>
@@ -81,7 +82,10 @@ void Panel::motion(int x, int y)
         ContextScope scope(ctx);
         ImGui::GetIO().MousePos = ImVec2(static_cast<float>(x), static_cast<float>(y));
     }
-    run_frame();
+    // A moving pointer sends hundreds of events a second and only the last
+    // place matters: one redisplay answers them all. Presses and keys still
+    // get a frame each, with the pointer's place fed in first.
+    glutPostWindowRedisplay(window_id);
 }
 
 void Panel::entry(int entry_state)

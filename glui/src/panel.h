@@ -1,6 +1,6 @@
 // The machinery behind one GLUI panel: its GLUT window, its Dear ImGui
-// contexts, and the frame that is run for every input event, exposure and
-// requested redisplay. Internal to the library.
+// contexts, and the frame that is run for every button or key event,
+// exposure and requested redisplay. Internal to the library.
 #pragma once
 
 #include <GL/glui.h>
