@@ -1,6 +1,7 @@
 // The real program under a real window manager (openbox) and through display
 // faults: both windows are managed with their titles, closing either through
 // the window manager ends the process cleanly, and so does losing the X server.
+#include "display.h"
 #include "process.h"
 #include "wait.h"
 #include "x11.h"
@@ -122,34 +123,7 @@ class WindowManager {
 // own display alone.
 class ExtraDisplay {
   public:
-    ExtraDisplay()
-    {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            throw std::runtime_error("pipe failed");
-        }
-        pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            std::freopen("/dev/null", "w", stderr);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-                   "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        char c = 0;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') {
-            number += c;
-        }
-        close(fds[0]);
-        if (number.empty()) {
-            kill_now();
-            throw std::runtime_error("the extra Xvfb did not start");
-        }
-        display_name = ":" + number;
-    }
+    ExtraDisplay() : pid(start_xvfb(display_name)) {}
     ~ExtraDisplay() { kill_now(); }
     ExtraDisplay(const ExtraDisplay&) = delete;
     ExtraDisplay& operator=(const ExtraDisplay&) = delete;
@@ -167,8 +141,8 @@ class ExtraDisplay {
     }
 
   private:
+    std::string display_name; // before pid, which is started with it
     pid_t pid = -1;
-    std::string display_name;
 };
 
 // Windows come and go under a window manager (frames, its own helpers), so a

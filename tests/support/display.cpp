@@ -30,22 +30,19 @@ void stop_server()
 
 } // namespace
 
-std::string use_private_display()
+pid_t start_xvfb(std::string& name)
 {
-    if (!display_name.empty()) {
-        return display_name;
-    }
     int fds[2];
     if (pipe(fds) != 0) {
         throw std::runtime_error("pipe failed");
     }
-    owner_pid = getpid();
-    server_pid = fork();
-    if (server_pid == 0) {
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
         // The server goes with the test process even when that ends without
         // its exit handlers (_exit, a signal, a crash).
         prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != owner_pid) {
+        if (getppid() != parent) {
             _exit(1);
         }
         close(fds[0]);
@@ -67,11 +64,24 @@ std::string use_private_display()
     }
     close(fds[0]);
     if (number.empty()) {
-        stop_server();
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
         throw std::runtime_error("Xvfb did not start");
     }
+    name = ":" + number;
+    return pid;
+}
+
+std::string use_private_display()
+{
+    if (!display_name.empty()) {
+        return display_name;
+    }
+    owner_pid = getpid();
+    std::string name;
+    server_pid = start_xvfb(name);
     std::atexit(stop_server);
-    display_name = ":" + number;
+    display_name = name;
     setenv("DISPLAY", display_name.c_str(), 1);
     // Mesa's software rasteriser is what every machine has; make it explicit.
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
