@@ -7,11 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cfloat>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 using glui_detail::Frame;
 using glui_testing::Part;

@@ -1,8 +1,10 @@
-// A panel's input: each button and key event is fed into ImGuiIO and
-// answered with a frame of its own, so a press and a release that arrive
-// together still make a click; pointer motion is answered by one redisplay.
-// Tab and Enter get the extra handling ImGui 1.86 lacks.
+// A panel's input: each button and key event, and the pointer leaving the
+// window, is fed into ImGuiIO and answered with a frame of its own, so a
+// press and a release that arrive together still make a click; pointer
+// motion only moves ImGui's pointer and posts one redisplay. Tab and Enter
+// get the extra handling ImGui 1.86 lacks.
 #include "panel.h"
+#include "theme.h"
 
 #include <GL/freeglut.h>
 #include <imgui_internal.h>
@@ -12,21 +14,8 @@
 
 namespace glui_detail {
 
-constexpr int KEY_TAB = '\t';
-constexpr int KEY_ENTER = 13;
-constexpr int KEY_SPACE = ' ';
-constexpr int SPECIAL_BASE = 256; // GLUT's special keys sit above the characters
 constexpr int MOUSE_WHEEL_UP = 3; // freeglut reports the wheel as buttons 3 and 4
 constexpr int MOUSE_WHEEL_DOWN = 4;
-
-// The window's first frame lays it out; input before it would find nothing
-// under the pointer.
-static void ensure_first_frame(long frames, Panel& p)
-{
-    if (frames == 0) {
-        p.display();
-    }
-}
 
 void Panel::display()
 {
@@ -36,6 +25,15 @@ void Panel::display()
 void Panel::reshape()
 {
     glutPostRedisplay();
+}
+
+void Panel::ensure_laid_out()
+{
+    // The window's first frame lays it out; input before it would find
+    // nothing under the pointer.
+    if (frame_count == 0) {
+        run_frame();
+    }
 }
 
 void Panel::update_modifiers()
@@ -50,7 +48,7 @@ void Panel::update_modifiers()
 
 void Panel::mouse(int button, int button_state, int x, int y)
 {
-    ensure_first_frame(frame_count, *this);
+    ensure_laid_out();
     {
         ContextScope scope(ctx);
         ImGuiIO& io = ImGui::GetIO();
@@ -77,7 +75,7 @@ void Panel::mouse(int button, int button_state, int x, int y)
 
 void Panel::motion(int x, int y)
 {
-    ensure_first_frame(frame_count, *this);
+    ensure_laid_out();
     {
         ContextScope scope(ctx);
         ImGui::GetIO().MousePos = ImVec2(static_cast<float>(x), static_cast<float>(y));
@@ -154,7 +152,7 @@ static int key_index(unsigned char c, bool ctrl)
 
 void Panel::key(unsigned char c, bool down)
 {
-    ensure_first_frame(frame_count, *this);
+    ensure_laid_out();
     {
         ContextScope scope(ctx);
         update_modifiers();
@@ -176,7 +174,7 @@ void Panel::key(unsigned char c, bool down)
         feed_key(enter_as, down);
         return;
     }
-    if (down && c >= ' ' && c != 127 && !ctrl) {
+    if (down && c >= ' ' && c != KEY_DELETE && !ctrl) {
         type_char(c);
     }
     feed_key(key_index(c, ctrl), down);
@@ -191,7 +189,7 @@ bool Panel::field_focused() const
 void Panel::type_char(unsigned char c)
 {
     const int stop = focused_stop();
-    if (field_focused() && ctx->ActiveId != state.stops[stop].id && c != ' ') {
+    if (field_focused() && ctx->ActiveId != state.stops[stop].id && c != KEY_SPACE) {
         // Typing on a focused field starts editing it, replacing its text.
         state.edit_request = state.stops[stop].id;
         run_frame();
@@ -202,7 +200,7 @@ void Panel::type_char(unsigned char c)
 
 void Panel::special(int k, bool down)
 {
-    ensure_first_frame(frame_count, *this);
+    ensure_laid_out();
     {
         ContextScope scope(ctx);
         update_modifiers();
@@ -215,8 +213,8 @@ void Panel::special(int k, bool down)
             io.KeyAlt = down;
         }
     }
-    if (SPECIAL_BASE + k < static_cast<int>(IM_ARRAYSIZE(ImGuiIO::KeysDown))) {
-        feed_key(SPECIAL_BASE + k, down);
+    if (SPECIAL_KEY_BASE + k < static_cast<int>(IM_ARRAYSIZE(ImGuiIO::KeysDown))) {
+        feed_key(SPECIAL_KEY_BASE + k, down);
     }
 }
 

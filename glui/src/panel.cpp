@@ -116,6 +116,21 @@ void Panel::draw_frame()
     glutSwapBuffers();
 }
 
+void Panel::begin_frame()
+{
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(glutGet(GLUT_WINDOW_WIDTH)),
+                            static_cast<float>(glutGet(GLUT_WINDOW_HEIGHT)));
+    io.DeltaTime = delta_time();
+    ImGui_ImplOpenGL2_NewFrame();
+    ImGui::NewFrame();
+    if (state.release_active) {
+        // Inside the frame, so the field sees itself deactivated and commits.
+        ImGui::ClearActiveID();
+        state.release_active = false;
+    }
+}
+
 void Panel::run_frame()
 {
     // A callback of an earlier frame in the same GLUT event may have made
@@ -125,19 +140,9 @@ void Panel::run_frame()
     }
     {
         ContextScope scope(ctx);
-        ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = ImVec2(static_cast<float>(glutGet(GLUT_WINDOW_WIDTH)),
-                                static_cast<float>(glutGet(GLUT_WINDOW_HEIGHT)));
-        io.DeltaTime = delta_time();
-        ImGui_ImplOpenGL2_NewFrame();
-        ImGui::NewFrame();
-        if (state.release_active) {
-            // Inside the frame, so the field sees itself deactivated and commits.
-            ImGui::ClearActiveID();
-            state.release_active = false;
-        }
+        begin_frame();
         ImGui::SetNextWindowPos(ImVec2(0, 0));
-        ImGui::SetNextWindowSize(io.DisplaySize);
+        ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
         ImGui::Begin("panel", nullptr, PANEL_WINDOW_FLAGS);
         state.stops.clear();
         Frame frame(state, false);

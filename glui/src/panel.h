@@ -89,6 +89,9 @@ class Frame {
     bool measuring_;
 };
 
+// One panel: its window, its two ImGui contexts and its controls. GLUT's
+// callbacks for the window (see register_callbacks) land in the public
+// event handlers below, always with the panel's window current.
 class Panel {
   public:
     Panel(const char* title, int x, int y);
@@ -115,38 +118,40 @@ class Panel {
     bool repeat_pending() const { return timers_pending > 0; }
 
   private:
-    void run_frame(); // one ImGui frame, drawn and shown, then the callbacks
-    void build(Frame& frame);
-    void draw_frame();
-    void run_callbacks();
-    ImVec2 measure();
-    void fit_window();
-    void arm_repeat(unsigned ms);
-    void after_arrow_frame();
-    void tab(int direction);
-    int focused_stop() const;
-    bool field_focused() const;
-    void type_char(unsigned char c); // a printable key going down
-    void feed_key(int index, bool down);
-    void update_modifiers();
-    float delta_time();
+    void run_frame();                    // one ImGui frame, drawn and shown, then the callbacks
+    void ensure_laid_out();              // before the first input: a frame, if none ran yet
+    void begin_frame();                  // ImGui's NewFrame with the window's size and the time
+    void build(Frame& frame);            // every control draws itself, top to bottom
+    void draw_frame();                   // ImGui's draw lists into the window, then a swap
+    void run_callbacks();                // the callbacks the frame collected
+    ImVec2 measure();                    // the window size that fits the controls
+    void fit_window();                   // resizes the window to measure()
+    void arm_repeat(unsigned ms);        // one repeat timer, `ms` from now
+    void after_arrow_frame();            // arms the first repeat when an arrow went down
+    void tab(int direction);             // focus to the next (+1) or previous (-1) stop
+    int focused_stop() const;            // index into state.stops, -1 for none
+    bool field_focused() const;          // the focused stop is a text field
+    void type_char(unsigned char c);     // a printable key going down
+    void feed_key(int index, bool down); // a key table entry, answered with a frame
+    void update_modifiers();             // Shift, Ctrl and Alt from GLUT
+    float delta_time();                  // seconds since the last frame, never 0
 
     int window_id = 0;
-    std::unique_ptr<ImFontAtlas> fonts;  // shared by both contexts
-    ImGuiContext* ctx = nullptr;         // draws the window and takes its input
-    ImGuiContext* measure_ctx = nullptr; // lays the controls out to size the window
-    std::vector<std::unique_ptr<GLUI_Control>> controls;
+    std::unique_ptr<ImFontAtlas> fonts;                  // shared by both contexts
+    ImGuiContext* ctx = nullptr;                         // draws the window and takes its input
+    ImGuiContext* measure_ctx = nullptr;                 // lays the controls out to size the window
+    std::vector<std::unique_ptr<GLUI_Control>> controls; // in the order added
     FrameState state;
-    long frame_count = 0;
-    int timers_pending = 0;
-    int enter_as = 0; // key index that the held Enter was fed as
+    long frame_count = 0;   // frames run in ctx
+    int timers_pending = 0; // repeat timers armed and not yet fired
+    int enter_as = 0;       // key index that the held Enter was fed as
     std::chrono::steady_clock::time_point last_frame;
 };
 
-Panel* panel_of_window(int window);  // null for windows that are no panel
-Panel* panel_at(int index);          // by the index that repeat timers carry
-int panel_index(const Panel* panel); // registers a new panel
-void forget_panel(const Panel* panel);
-void register_callbacks(); // on the current (new) panel window
+Panel* panel_of_window(int window);    // null for windows that are no panel
+Panel* panel_at(int index);            // by the index that repeat timers carry; null once gone
+int panel_index(const Panel* panel);   // the panel's index, registering it the first time
+void forget_panel(const Panel* panel); // when it is destroyed; its index stays taken
+void register_callbacks();             // on the current (new) panel window
 
 } // namespace glui_detail

@@ -26,26 +26,26 @@ ImVec4 background_colour()
     return style.Colors[ImGuiCol_WindowBg];
 }
 
-// GLUT hands over characters and "special" keys separately; characters keep
-// their code as key index and special keys go above 255.
+// GLUT hands over characters and "special" keys separately; both land in
+// the one key table (see SPECIAL_KEY_BASE).
 static void map_keys(ImGuiIO& io)
 {
-    io.KeyMap[ImGuiKey_Tab] = '\t';
-    io.KeyMap[ImGuiKey_LeftArrow] = 256 + GLUT_KEY_LEFT;
-    io.KeyMap[ImGuiKey_RightArrow] = 256 + GLUT_KEY_RIGHT;
-    io.KeyMap[ImGuiKey_UpArrow] = 256 + GLUT_KEY_UP;
-    io.KeyMap[ImGuiKey_DownArrow] = 256 + GLUT_KEY_DOWN;
-    io.KeyMap[ImGuiKey_PageUp] = 256 + GLUT_KEY_PAGE_UP;
-    io.KeyMap[ImGuiKey_PageDown] = 256 + GLUT_KEY_PAGE_DOWN;
-    io.KeyMap[ImGuiKey_Home] = 256 + GLUT_KEY_HOME;
-    io.KeyMap[ImGuiKey_End] = 256 + GLUT_KEY_END;
-    io.KeyMap[ImGuiKey_Insert] = 256 + GLUT_KEY_INSERT;
-    io.KeyMap[ImGuiKey_Delete] = 127;
-    io.KeyMap[ImGuiKey_Backspace] = 8;
-    io.KeyMap[ImGuiKey_Space] = ' ';
-    io.KeyMap[ImGuiKey_Enter] = 13;
-    io.KeyMap[ImGuiKey_Escape] = 27;
-    io.KeyMap[ImGuiKey_KeyPadEnter] = 13;
+    io.KeyMap[ImGuiKey_Tab] = KEY_TAB;
+    io.KeyMap[ImGuiKey_LeftArrow] = SPECIAL_KEY_BASE + GLUT_KEY_LEFT;
+    io.KeyMap[ImGuiKey_RightArrow] = SPECIAL_KEY_BASE + GLUT_KEY_RIGHT;
+    io.KeyMap[ImGuiKey_UpArrow] = SPECIAL_KEY_BASE + GLUT_KEY_UP;
+    io.KeyMap[ImGuiKey_DownArrow] = SPECIAL_KEY_BASE + GLUT_KEY_DOWN;
+    io.KeyMap[ImGuiKey_PageUp] = SPECIAL_KEY_BASE + GLUT_KEY_PAGE_UP;
+    io.KeyMap[ImGuiKey_PageDown] = SPECIAL_KEY_BASE + GLUT_KEY_PAGE_DOWN;
+    io.KeyMap[ImGuiKey_Home] = SPECIAL_KEY_BASE + GLUT_KEY_HOME;
+    io.KeyMap[ImGuiKey_End] = SPECIAL_KEY_BASE + GLUT_KEY_END;
+    io.KeyMap[ImGuiKey_Insert] = SPECIAL_KEY_BASE + GLUT_KEY_INSERT;
+    io.KeyMap[ImGuiKey_Delete] = KEY_DELETE;
+    io.KeyMap[ImGuiKey_Backspace] = KEY_BACKSPACE;
+    io.KeyMap[ImGuiKey_Space] = KEY_SPACE;
+    io.KeyMap[ImGuiKey_Enter] = KEY_ENTER;
+    io.KeyMap[ImGuiKey_Escape] = KEY_ESCAPE;
+    io.KeyMap[ImGuiKey_KeyPadEnter] = KEY_ENTER;
     io.KeyMap[ImGuiKey_A] = 'A';
     io.KeyMap[ImGuiKey_C] = 'C';
     io.KeyMap[ImGuiKey_V] = 'V';
