@@ -47,8 +47,9 @@ static std::vector<Panel*>& panels()
 
 // freeglut ends its windows at exit in the order they were made, the main
 // window first. Mesa then flushes the still current main context into its
-// destroyed window when the panel's context goes, a fatal X error; closing
-// the panels first (freeglut does so before the rest) avoids it.
+// destroyed window when the panel's context goes, a fatal X error. This
+// handler runs before freeglut's own and closes the panels while the main
+// window still exists, which avoids it.
 static void close_panels_at_exit()
 {
     if (glutGet(GLUT_INIT_STATE) == 0) {
@@ -65,7 +66,7 @@ int panel_index(const Panel* panel)
 {
     auto& list = panels();
     if (list.empty()) {
-        std::atexit(close_panels_at_exit); // after glutInit's own, so it runs before
+        std::atexit(close_panels_at_exit); // registered after glutInit's, so it runs first
     }
     for (int i = 0; i < static_cast<int>(list.size()); ++i) {
         if (list[i] == panel) {

@@ -1,6 +1,11 @@
 // A small control-panel library with the GLUI version 2 interface, drawn with
 // Dear ImGui in a GLUT window of its own. It offers what a simple demo panel
 // needs: buttons, separators, radio groups and integer spinners.
+//
+// Use: GLUI_Master.create_glui() makes a panel window, its add_* calls put
+// controls on it top to bottom, and glutMainLoop() runs it with the rest of
+// the program. A control's callback runs after the panel's frame is drawn,
+// with the panel's window current; a live variable is written before it.
 #pragma once
 
 #include <GL/glut.h>
@@ -38,7 +43,7 @@ class GLUI_Control {
   protected:
     GLUI_Control() = default;
     void redisplay_panel() const; // the panel shows the new state at its next frame
-    GLUI* glui = nullptr;
+    GLUI* glui = nullptr;         // the panel it sits on, set when it is added
 
   private:
     friend class GLUI;
@@ -73,42 +78,43 @@ class GLUI_RadioButton : public GLUI_Control {
 // A set of radio buttons holding one value: the index of the selected button.
 class GLUI_RadioGroup : public GLUI_Control {
   public:
-    void set_int_val(int value); // selects button `value`; no callback
+    void set_int_val(int value); // selects button `value`, if there is one; no callback
     int get_int_val() const;     // index of the selected button
 
   private:
     friend class GLUI;
     GLUI_RadioGroup() = default;
     void draw(glui_detail::Frame& frame) override;
-    bool store(int v); // value and live variable; true if the value changed
-    int value = 0;
-    int* live_var = nullptr;
-    std::vector<GLUI_RadioButton*> buttons;
+    bool store(int v);                      // value and live variable; true if the value changed
+    int value = 0;                          // index of the selected button
+    int* live_var = nullptr;                // the program's copy of value, may be null
+    std::vector<GLUI_RadioButton*> buttons; // owned by the panel, in the order added
 };
 
 // An integer field with decrement and increment arrows.
 class GLUI_Spinner : public GLUI_Control {
   public:
+    // Keeps the value within [low, high] (given either way round) from now on.
     void set_int_limits(int low, int high, int limit_type = GLUI_LIMIT_CLAMP);
     void set_int_val(int value); // clamps to the limits; no callback
-    int get_int_val() const;
+    int get_int_val() const;     // the current value
 
   private:
     friend class GLUI;
     friend class glui_detail::Panel;
     GLUI_Spinner() = default;
     void draw(glui_detail::Frame& frame) override;
-    void draw_field(glui_detail::Frame& frame);
-    void draw_arrow(glui_detail::Frame& frame, int step);
-    bool store(long long v); // clamped value and live variable; true if changed
-    void commit_text(glui_detail::Frame& frame);
-    void show_value(); // the field's text from the value
-    int value = 0;
-    int* live_var = nullptr;
-    int low = 0;
-    int high = 0;
-    int limit_type = GLUI_LIMIT_NONE;
-    std::array<char, 32> text{}; // the field's text, edited in place
+    void draw_field(glui_detail::Frame& frame);           // the text field, committed when left
+    void draw_arrow(glui_detail::Frame& frame, int step); // one arrow button, step -1 or +1
+    bool store(long long v);                              // clamped value and live variable; true if changed
+    void commit_text(glui_detail::Frame& frame);          // the typed text as the value, if it is a number
+    void show_value();                                    // the field's text from the value
+    int value = 0;                                        // always within the limits, if any
+    int* live_var = nullptr;                              // the program's copy of value, may be null
+    int low = 0;                                          // lower limit, inclusive
+    int high = 0;                                         // upper limit, inclusive
+    int limit_type = GLUI_LIMIT_NONE;                     // GLUI_LIMIT_*
+    std::array<char, 32> text{};                          // the field's text, edited in place
 };
 
 // One panel window and its controls, top to bottom in the order added.
@@ -118,10 +124,17 @@ class GLUI {
     GLUI(const GLUI&) = delete;
     GLUI& operator=(const GLUI&) = delete;
 
+    // Each add_* call puts a control below the earlier ones and resizes the
+    // window to fit; the panel owns the control and returns it for later use.
+    // A live variable starts the control's value and follows every change;
+    // cb(id) runs when the user changes the value (or clicks a button).
+
     GLUI_Button* add_button(const char* name, int id = -1, GLUI_Update_CB cb = nullptr);
     GLUI_Separator* add_separator();
     GLUI_RadioGroup* add_radiogroup(int* live_var = nullptr, int id = -1, GLUI_Update_CB cb = nullptr);
+    // The group's next choice, drawn under its earlier ones; null without a group.
     GLUI_RadioButton* add_radiobutton_to_group(GLUI_RadioGroup* group, const char* name);
+    // Only GLUI_SPINNER_INT is offered; live_var then points to an int.
     GLUI_Spinner* add_spinner(const char* name, int data_type = GLUI_SPINNER_INT, void* live_var = nullptr,
                               int id = -1, GLUI_Update_CB cb = nullptr);
 
@@ -130,8 +143,8 @@ class GLUI {
   private:
     friend class GLUI_Master_Object;
     GLUI(const char* name, int x, int y);
-    template <class T> T* adopt(T* control, const char* name, int id, GLUI_Update_CB cb);
-    std::unique_ptr<glui_detail::Panel> panel;
+    template <class T> T* adopt(T* control, const char* name, int id, GLUI_Update_CB cb); // owns and lists it
+    std::unique_ptr<glui_detail::Panel> panel; // window, ImGui state and controls
 };
 
 // The library's single entry point.
