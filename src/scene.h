@@ -35,9 +35,9 @@ extern double phase;      // animation phase, radians, grows without bound
 extern double distance;   // orbit camera distance from the origin, scene units
 extern double azimuth;    // orbit angle in the x-y plane from +x, radians
 extern double elevation;  // orbit angle above the x-y plane, radians
-extern double teapot_x;   // teapot position, scene units
-extern double teapot_y;
-extern double teapot_z;
+extern double teapot_x;   // teapot position, scene units; the timer moves it
+extern double teapot_y;   // stays 5 after init_scene, scene units
+extern double teapot_z;   // stays 0, scene units
 
 extern GLUI* panel;                 // the control panel window
 extern GLUI_RadioGroup* view_radio; // the 2D / 3D choice
