@@ -203,14 +203,6 @@ class Soak {
     std::mt19937_64 rng;
 };
 
-// Input aimed at a window that has just gone away fails with BadWindow;
-// Xlib's default handler would end the test before it can say why, so the
-// error is let pass and the next check of the process reports the end.
-int let_x_errors_pass(Display* /*dpy*/, XErrorEvent* /*error*/)
-{
-    return 0;
-}
-
 // True while the program's main thread sleeps in GLUT's wait for events
 // (select), which it does only once it has handled every event it got.
 bool waiting_for_events(pid_t pid)
@@ -257,7 +249,9 @@ TEST(Soak, RandomInputInBothWindowsKeepsTheProgramAliveWithFlatMemory)
 
     ChildProcess demo(DEMO_BINARY);
     XConnection x;
-    XSetErrorHandler(let_x_errors_pass);
+    // Input aimed at a window that has just gone away fails with BadWindow;
+    // the error is let pass and the next check of the process reports the end.
+    XSetErrorHandler(ignore_x_error);
     const auto main_window = x.wait_for_window("GLUT test", 20s);
     ASSERT_TRUE(main_window.has_value());
     Soak soak(x, seed);

@@ -145,14 +145,6 @@ class ExtraDisplay {
     pid_t pid = -1;
 };
 
-// Windows come and go under a window manager (frames, its own helpers), so a
-// search of the window tree can ask about one that has just gone; Xlib's
-// default handler would end the test for that.
-int let_x_errors_pass(Display* /*dpy*/, XErrorEvent* /*error*/)
-{
-    return 0;
-}
-
 bool becomes_managed(WindowManager& wm, Window w)
 {
     return wait_until(
@@ -182,7 +174,9 @@ const char* const TITLES[] = {"GLUT test", "GLUI test"};
 
 TEST(WindowManager, BothWindowsAreManagedWithTheirTitles)
 {
-    XSetErrorHandler(let_x_errors_pass);
+    // Windows come and go under a window manager (frames, its own helpers),
+    // so a search of the window tree can ask about one that has just gone.
+    XSetErrorHandler(ignore_x_error);
     XConnection x;
     WindowManager wm(x);
     ChildProcess demo(DEMO_BINARY);
@@ -221,7 +215,7 @@ class CloseThroughWindowManager : public testing::TestWithParam<const char*> {};
 
 TEST_P(CloseThroughWindowManager, EndsTheProcessWithStatusZero)
 {
-    XSetErrorHandler(let_x_errors_pass);
+    XSetErrorHandler(ignore_x_error);
     XConnection x;
     WindowManager wm(x);
     ChildProcess demo(DEMO_BINARY);
@@ -270,7 +264,7 @@ TEST(DisplayFault, ProcessEndsWithinTwoSecondsWhenTheServerDies)
 // program's connection, and Xlib's I/O error ends it the same way.
 TEST(DisplayFault, ProcessEndsWithinTwoSecondsWhenItsConnectionIsKilled)
 {
-    XSetErrorHandler(let_x_errors_pass);
+    XSetErrorHandler(ignore_x_error);
     XConnection x;
     ChildProcess demo(DEMO_BINARY);
     const auto w = x.wait_for_window("GLUT test", 20s);

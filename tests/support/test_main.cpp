@@ -1,20 +1,9 @@
 // The main() of every test executable: a private display first, so nothing
 // in a test can reach another display.
 #include "display.h"
+#include "x11.h"
 
 #include <gtest/gtest.h>
-
-// After gtest: Xlib defines macros (None, Bool) that clash with it.
-#include <X11/Xlib.h>
-
-// After a test has read pixels back from a window, Mesa flushes that window's
-// front buffer when freeglut tears the windows down at exit, by then into an
-// X window already destroyed. The program never reads pixels, so only the
-// tests' teardown needs this.
-static int ignore_teardown_error(Display* /*display*/, XErrorEvent* /*error*/)
-{
-    return 0;
-}
 
 int main(int argc, char** argv)
 {
@@ -24,6 +13,10 @@ int main(int argc, char** argv)
         use_private_display();
     }
     const int result = RUN_ALL_TESTS();
-    XSetErrorHandler(ignore_teardown_error);
+    // After a test has read pixels back from a window, Mesa flushes that
+    // window's front buffer when freeglut tears the windows down at exit, by
+    // then into an X window already destroyed. The program never reads
+    // pixels, so only the tests' teardown needs this.
+    XSetErrorHandler(ignore_x_error);
     return result;
 }

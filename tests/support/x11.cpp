@@ -10,12 +10,12 @@
 
 #include <stdexcept>
 
-namespace {
-
-int ignore_error(Display* /*dpy*/, XErrorEvent* /*event*/)
+int ignore_x_error(Display* /*display*/, XErrorEvent* /*error*/)
 {
     return 0;
 }
+
+namespace {
 
 // A window can vanish between finding it and reading it (the program under
 // test quit); Xlib's default handler would then end the test process. While
@@ -23,7 +23,7 @@ int ignore_error(Display* /*dpy*/, XErrorEvent* /*event*/)
 // process-wide, so it is put back as soon as the request is answered.
 class IgnoreErrors {
   public:
-    explicit IgnoreErrors(Display* dpy) : dpy(dpy), previous(XSetErrorHandler(ignore_error)) {}
+    explicit IgnoreErrors(Display* dpy) : dpy(dpy), previous(XSetErrorHandler(ignore_x_error)) {}
     ~IgnoreErrors()
     {
         XSync(dpy, False);

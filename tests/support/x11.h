@@ -27,6 +27,11 @@ inline std::ostream& operator<<(std::ostream& os, const Geometry& g)
     return os << g.width << "x" << g.height << "+" << g.x << "+" << g.y;
 }
 
+// An Xlib error handler that lets every error pass: for requests about a
+// window that may have gone, which Xlib's default handler answers by ending
+// the test process.
+int ignore_x_error(Display* display, XErrorEvent* error);
+
 // A connection of the test's own to the display in DISPLAY, or to the one
 // named.
 class XConnection {
