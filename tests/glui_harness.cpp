@@ -171,15 +171,9 @@ void PanelTest::type(const std::string& text)
     }
 }
 
-void PanelTest::press_key(unsigned long keysym, bool with_shift)
+void PanelTest::press_key(unsigned long keysym)
 {
-    if (with_shift) {
-        x.key(XK_Shift_L, true);
-    }
     x.tap(keysym);
-    if (with_shift) {
-        x.key(XK_Shift_L, false);
-    }
 }
 
 bool PanelTest::sync()
@@ -187,11 +181,6 @@ bool PanelTest::sync()
     const size_t before = calls.size();
     click(exit_button);
     return wait([&] { return calls.size() > before && calls.back().id == ID_EXIT; });
-}
-
-Rgb PanelTest::pixel(int px, int py)
-{
-    return x.pixel(xwin, px, py);
 }
 
 bool PanelTest::wait_for_drawn(long frames)

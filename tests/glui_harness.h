@@ -57,13 +57,13 @@ class PanelTest : public testing::Test {
     void move_to(const GLUI_Control* control, Part part = Part::whole);
     void click(const GLUI_Control* control, Part part = Part::whole);
     void focus_panel();
-    void type(const std::string& text); // characters as XTest key taps
-    void press_key(unsigned long keysym, bool with_shift = false);
+    void type(const std::string& text);   // characters as XTest key taps
+    void press_key(unsigned long keysym); // one XTest tap
     // Clicks Exit and waits for its callback, so that everything sent before
     // has been handled; returns false at the deadline.
     bool sync();
-    Rgb pixel(int x, int y);                          // panel window pixel from the screen
-    std::vector<unsigned long> pixels(const Rect& r); // a region of it, row by row
+    // A region of the panel window as the screen shows it, row by row.
+    std::vector<unsigned long> pixels(const Rect& r);
     // Waits until the region's picture differs from `before`.
     bool wait_for_change(const Rect& r, const std::vector<unsigned long>& before);
     bool wait_for_drawn(long frames); // until more than `frames` frames have run
