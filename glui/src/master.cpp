@@ -1,5 +1,12 @@
 // The GLUI interface's entry points: GLUI_Master, the panel's add_* calls,
 // and the glue between GLUT's per-window callbacks and the panels.
+//
+// Implemented: top-level panel windows; buttons, separators, radio groups
+// and int spinners with live variables, limits and callbacks; Tab, Enter,
+// Space and the arrow keys on the panel.
+// Left out: create_glui's flags, subwindows, float and text spinners, the
+// other control kinds (checkboxes, text fields, lists, rollouts), wrapping
+// limits (clamped instead), set_main_gfx_window, set_glutIdleFunc, sync_live.
 #include "panel.h"
 
 #include <GL/freeglut.h>
