@@ -189,7 +189,8 @@ bool Panel::field_focused() const
 void Panel::type_char(unsigned char c)
 {
     const int stop = focused_stop();
-    if (field_focused() && ctx->ActiveId != state.stops[stop].id && c != KEY_SPACE) {
+    const bool on_idle_field = stop >= 0 && state.stops[stop].text && ctx->ActiveId != state.stops[stop].id;
+    if (on_idle_field && c != KEY_SPACE) {
         // Typing on a focused field starts editing it, replacing its text.
         state.edit_request = state.stops[stop].id;
         run_frame();

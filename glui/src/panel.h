@@ -56,14 +56,15 @@ struct HeldArrow {
 
 // What a frame wants from the panel, and what it leaves behind.
 struct FrameState {
+    // Where each control and each of its parts was drawn in the latest frame.
     std::unordered_map<const GLUI_Control*, std::unordered_map<int, glui_testing::Rect>> rects;
-    std::vector<FocusStop> stops; // of the latest frame
-    std::vector<std::pair<GLUI_Update_CB, int>> callbacks;
-    int focus_target = -1;       // stop index to focus in the next frame
-    ImGuiID edit_request = 0;    // a text field to start editing in the next frame
-    bool release_active = false; // end the edit (or press) in progress first
-    bool pointer_used = false;   // a click may have put the focus somewhere
-    HeldArrow held;
+    std::vector<FocusStop> stops;                          // of the latest frame, in Tab order
+    std::vector<std::pair<GLUI_Update_CB, int>> callbacks; // to run once the frame is shown
+    int focus_target = -1;                                 // stop index to focus in the next frame
+    ImGuiID edit_request = 0;                              // a text field to start editing in the next frame
+    bool release_active = false;                           // end the edit (or press) in progress first
+    bool pointer_used = false;                             // a click may have put the focus somewhere
+    HeldArrow held;                                        // the arrow being held down, if any
     bool changed = false;         // the picture is stale: a value or the focus changed late
     bool arrow_went_down = false; // the repeat timer is to be armed
 };
