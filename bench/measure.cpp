@@ -76,18 +76,6 @@ double cpu_seconds(pid_t pid)
     return total;
 }
 
-long status_kib(pid_t pid, const std::string& field)
-{
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind(field + ":", 0) == 0) {
-            return std::stol(line.substr(field.size() + 1));
-        }
-    }
-    return 0;
-}
-
 // The screen where both programs put their main window.
 class FrameArea {
   public:

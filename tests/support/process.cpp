@@ -57,14 +57,7 @@ std::optional<int> ChildProcess::wait_exit(std::chrono::milliseconds deadline)
 
 long ChildProcess::resident_kib()
 {
-    std::ifstream in("/proc/" + std::to_string(child) + "/status");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::stol(line.substr(6));
-        }
-    }
-    return 0;
+    return status_kib(child, "VmRSS");
 }
 
 double ChildProcess::cpu_seconds()
@@ -97,4 +90,16 @@ int exit_code(int wait_status)
         return WEXITSTATUS(wait_status);
     }
     return WIFSIGNALED(wait_status) ? -WTERMSIG(wait_status) : -1000;
+}
+
+long status_kib(pid_t pid, const std::string& field)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(field + ":", 0) == 0) {
+            return std::stol(line.substr(field.size() + 1));
+        }
+    }
+    return 0;
 }

@@ -32,3 +32,7 @@ class ChildProcess {
 
 // Exit code for a normal exit, or -signal when a signal ended it.
 int exit_code(int wait_status);
+
+// A kB figure of /proc/PID/status such as "VmRSS" or "VmHWM"; 0 when the
+// process or the field is gone.
+long status_kib(pid_t pid, const std::string& field);
