@@ -142,7 +142,7 @@ struct Orbit {
 
 // The steepest elevations the keys can reach, by the keys' own repeated
 // steps from the start-up value: 13 up, 23 down.
-double stepped_elevation(int steps)
+static double stepped_elevation(int steps)
 {
     double e = START_ELEVATION;
     for (int i = 0; i < std::abs(steps); ++i) {

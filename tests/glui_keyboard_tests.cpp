@@ -12,6 +12,12 @@ struct KeyCase {
     int view_mode;
 };
 
+// By name, as in the test's own name, rather than as 64 raw bytes.
+void PrintTo(const KeyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class KeyboardTest : public PanelTest, public testing::WithParamInterface<KeyCase> {
   protected:
     void SetUp() override

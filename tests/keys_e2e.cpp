@@ -122,12 +122,12 @@ TEST_P(IgnoredInputs, ChangeNothingOnScreen)
     EXPECT_TRUE(demo.process.running());
 }
 
-IgnoredInput key(const char* name, unsigned long keysym)
+static IgnoredInput key(const char* name, unsigned long keysym)
 {
     return {name, [keysym](Demo& d) { d.press(keysym); }};
 }
 
-IgnoredInput click(const char* name, unsigned button)
+static IgnoredInput click(const char* name, unsigned button)
 {
     return {name, [button](Demo& d) { d.click_main(200, 150, button); }};
 }
