@@ -12,7 +12,6 @@
 #include <GL/freeglut.h>
 
 #include <cstdlib>
-#include <utility>
 
 GLUI_Master_Object GLUI_Master;
 
