@@ -9,6 +9,17 @@
 
 class WindowTest : public PanelTest {
   protected:
+    // Lets the start-up exposures and reshapes settle: the frame count once
+    // no frame has run for 300 ms (giving up after 20 such waits).
+    long settled_frame_count()
+    {
+        long frames = glui_testing::frame_count(panel);
+        for (int i = 0; i < 20 && wait([&] { return glui_testing::frame_count(panel) != frames; }, 300ms);
+             ++i) {
+            frames = glui_testing::frame_count(panel);
+        }
+        return frames;
+    }
     struct Size {
         int w, h;
     };
@@ -113,11 +124,7 @@ TEST_F(WindowTest, UntouchedPanelRunsNoFrames)
 {
     build_demo_panel();
     show();
-    // Start-up exposures and reshapes settle first.
-    long frames = glui_testing::frame_count(panel);
-    for (int i = 0; i < 20 && wait([&] { return glui_testing::frame_count(panel) != frames; }, 300ms); ++i) {
-        frames = glui_testing::frame_count(panel);
-    }
+    const long frames = settled_frame_count();
     EXPECT_FALSE(wait([&] { return glui_testing::frame_count(panel) != frames; }, 1s));
     EXPECT_FALSE(glui_testing::repeat_timer_pending(panel));
     move_to(start);
@@ -128,10 +135,7 @@ TEST_F(WindowTest, BurstOfPointerMotionIsAnsweredByFewFramesEndingAtTheLastPlace
 {
     build_demo_panel();
     show();
-    long frames = glui_testing::frame_count(panel);
-    for (int i = 0; i < 20 && wait([&] { return glui_testing::frame_count(panel) != frames; }, 300ms); ++i) {
-        frames = glui_testing::frame_count(panel);
-    }
+    const long frames = settled_frame_count();
     // Sixty moves across the panel, all queued before the panel reads any,
     // ending over Exit: the hover highlight must end up there.
     const Rect target = rect(exit_button);
