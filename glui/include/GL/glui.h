@@ -4,8 +4,9 @@
 //
 // Use: GLUI_Master.create_glui() makes a panel window, its add_* calls put
 // controls on it top to bottom, and glutMainLoop() runs it with the rest of
-// the program. A control's callback runs after the panel's frame is drawn,
-// with the panel's window current; a live variable is written before it.
+// the program. A control's callback runs once the panel has finished
+// drawing, with the panel's window current; a live variable already holds
+// the new value by then.
 #pragma once
 
 #include <GL/glut.h>
