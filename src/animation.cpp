@@ -9,8 +9,6 @@
 
 #include <cmath>
 
-constexpr double TEAPOT_SWING = 5.0; // half the teapot's travel along x, scene units
-
 void advance_animation()
 {
     // The position uses the phase from before this tick's step.

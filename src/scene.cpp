@@ -31,8 +31,8 @@ void init_scene()
     distance = START_DISTANCE;
     azimuth = START_AZIMUTH;
     elevation = START_ELEVATION;
-    teapot_x = 5.0;
-    teapot_y = 5.0;
+    teapot_x = TEAPOT_START_X;
+    teapot_y = TEAPOT_START_Y;
     teapot_z = 0.0;
     phase = 0.0;
     running = 1;
@@ -58,7 +58,7 @@ void reshape(int width, int height)
         const double eye_z = distance * std::sin(elevation);
         gluLookAt(eye_x, eye_y, eye_z, 0, 0, 1, 0, 0, 1);
     } else {
-        gluLookAt(0, 0, 50, 0, 0, 0, 0, 1, 0);
+        gluLookAt(0, 0, EYE_2D_HEIGHT, 0, 0, 0, 0, 1, 0);
     }
 }
 

@@ -20,6 +20,11 @@ constexpr double ELEVATION_LIMIT = degrees_to_radians(85.0); // orbit stops step
 constexpr double START_AZIMUTH = degrees_to_radians(60.0);   // radians, from +x towards +y
 constexpr double START_ELEVATION = degrees_to_radians(25.0); // radians, above the x-y plane
 constexpr double START_DISTANCE = 50.0;                      // scene units from the origin
+constexpr double EYE_2D_HEIGHT = 50.0; // the 2D camera looks down the z axis from here, scene units
+
+constexpr double TEAPOT_SWING = 5.0;            // half the teapot's travel along x, scene units
+constexpr double TEAPOT_START_X = TEAPOT_SWING; // phase 0 puts it at the +x end of its swing
+constexpr double TEAPOT_START_Y = 5.0;          // above the x axis, clear of it; scene units
 
 constexpr double FIELD_OF_VIEW = 30.0; // vertical, degrees
 constexpr double NEAR_PLANE = 1.0;     // scene units in front of the eye
@@ -36,7 +41,7 @@ extern double distance;   // orbit camera distance from the origin, scene units
 extern double azimuth;    // orbit angle in the x-y plane from +x, radians
 extern double elevation;  // orbit angle above the x-y plane, radians
 extern double teapot_x;   // teapot position, scene units; the timer moves it
-extern double teapot_y;   // stays 5 after init_scene, scene units
+extern double teapot_y;   // stays TEAPOT_START_Y after init_scene, scene units
 extern double teapot_z;   // stays 0, scene units
 
 extern GLUI* panel;                 // the control panel window
