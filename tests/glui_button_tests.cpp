@@ -27,9 +27,9 @@ TEST_F(ButtonTest, NoCallUnlessReleasedOverThePressedButton)
 {
     build_demo_panel();
     show();
-    const Rect s = rect(start);
-    const Rect sep = rect(radio); // anything that is not a button
-    const Rect e = rect(exit_button);
+    const Box s = rect(start);
+    const Box sep = rect(radio); // anything that is not a button
+    const Box e = rect(exit_button);
     glutSetWindow(panel->get_glut_window_id());
     const int width = glutGet(GLUT_WINDOW_WIDTH);
     glutSetWindow(main_window);
@@ -38,10 +38,10 @@ TEST_F(ButtonTest, NoCallUnlessReleasedOverThePressedButton)
         int press_x, press_y, release_x, release_y;
     };
     const Case cases[] = {
-        {"released beside the radio buttons", s.center_x(), s.center_y(), sep.x + sep.w + 4, sep.center_y()},
-        {"released on another button", s.center_x(), s.center_y(), e.center_x(), e.center_y()},
-        {"released outside the window", s.center_x(), s.center_y(), width + 40, s.center_y()},
-        {"pressed elsewhere, released on it", sep.x + sep.w + 4, sep.center_y(), s.center_x(), s.center_y()},
+        {"released beside the radio buttons", centre_x(s), centre_y(s), sep.right + 5, centre_y(sep)},
+        {"released on another button", centre_x(s), centre_y(s), centre_x(e), centre_y(e)},
+        {"released outside the window", centre_x(s), centre_y(s), width + 40, centre_y(s)},
+        {"pressed elsewhere, released on it", sep.right + 5, centre_y(sep), centre_x(s), centre_y(s)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -59,8 +59,8 @@ TEST_F(ButtonTest, BackToBackClicksAreAllCounted)
 {
     build_demo_panel();
     show();
-    const Rect r = rect(start);
-    x.move_pointer(xwin, r.center_x(), r.center_y());
+    const Box r = rect(start);
+    x.move_pointer(xwin, centre_x(r), centre_y(r));
     for (int i = 0; i < 5; ++i) {
         x.button(1, true);
         x.button(1, false);
@@ -75,8 +75,8 @@ TEST_F(ButtonTest, BackToBackArrowClicksStepOnceEach)
     show();
     spinner->set_int_val(0);
     watched = &speed;
-    const Rect up = rect(spinner, Part::spinner_up);
-    x.move_pointer(xwin, up.center_x(), up.center_y());
+    const Box up = rect(spinner, Part::spinner_up);
+    x.move_pointer(xwin, centre_x(up), centre_y(up));
     for (int i = 0; i < 5; ++i) {
         x.button(1, true);
         x.button(1, false);

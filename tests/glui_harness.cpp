@@ -115,28 +115,28 @@ void PanelTest::show()
         glutSetWindow(panel->get_glut_window_id());
         const bool sized = g.width == glutGet(GLUT_WINDOW_WIDTH) && g.height == glutGet(GLUT_WINDOW_HEIGHT);
         glutSetWindow(main_window);
-        Rect r;
+        glui_testing::Rect r;
         return sized && glui_testing::control_rect(panel, exit_button != nullptr ? exit_button : start, &r);
     }));
 }
 
-Rect PanelTest::rect(const GLUI_Control* control, Part part)
+Box PanelTest::rect(const GLUI_Control* control, Part part)
 {
-    Rect r;
+    glui_testing::Rect r;
     EXPECT_TRUE(glui_testing::control_rect(panel, control, &r, part));
-    return r;
+    return to_box(r);
 }
 
 void PanelTest::move_to(const GLUI_Control* control, Part part)
 {
-    const Rect r = rect(control, part);
-    x.move_pointer(xwin, r.center_x(), r.center_y());
+    const Box r = rect(control, part);
+    x.move_pointer(xwin, centre_x(r), centre_y(r));
 }
 
 void PanelTest::click(const GLUI_Control* control, Part part)
 {
-    const Rect r = rect(control, part);
-    x.click(xwin, r.center_x(), r.center_y());
+    const Box r = rect(control, part);
+    x.click(xwin, centre_x(r), centre_y(r));
 }
 
 void PanelTest::focus_panel()
@@ -188,16 +188,16 @@ bool PanelTest::wait_for_drawn(long frames)
     return wait([&] { return glui_testing::frame_count(panel) > frames; });
 }
 
-std::vector<unsigned long> PanelTest::pixels(const Rect& r)
+std::vector<unsigned long> PanelTest::pixels(const Box& r)
 {
     std::vector<unsigned long> out;
-    XImage* image = XGetImage(x.display(), xwin, r.x, r.y, static_cast<unsigned>(r.w),
-                              static_cast<unsigned>(r.h), AllPlanes, ZPixmap);
+    XImage* image = XGetImage(x.display(), xwin, r.left, r.top, static_cast<unsigned>(r.width()),
+                              static_cast<unsigned>(r.height()), AllPlanes, ZPixmap);
     if (image == nullptr) {
         return out;
     }
-    for (int py = 0; py < r.h; ++py) {
-        for (int px = 0; px < r.w; ++px) {
+    for (int py = 0; py < r.height(); ++py) {
+        for (int px = 0; px < r.width(); ++px) {
             out.push_back(XGetPixel(image, px, py));
         }
     }
@@ -205,7 +205,7 @@ std::vector<unsigned long> PanelTest::pixels(const Rect& r)
     return out;
 }
 
-bool PanelTest::wait_for_change(const Rect& r, const std::vector<unsigned long>& before)
+bool PanelTest::wait_for_change(const Box& r, const std::vector<unsigned long>& before)
 {
     return wait([&] { return pixels(r) != before; });
 }

@@ -3,6 +3,7 @@
 // log of the callbacks with the live variable's value at each call.
 #pragma once
 
+#include "geometry.h"
 #include "wait.h"
 #include "x11.h"
 
@@ -17,7 +18,12 @@
 #include <vector>
 
 using glui_testing::Part;
-using glui_testing::Rect;
+
+// The library's rectangle as the tests' box of pixels.
+inline Box to_box(const glui_testing::Rect& r)
+{
+    return {r.x, r.y, r.x + r.w - 1, r.y + r.h - 1};
+}
 
 // Ids as in the demo; Exit doubles as the sentinel that proves earlier
 // events were handled.
@@ -53,7 +59,8 @@ class PanelTest : public testing::Test {
     void pump();
     bool wait(const std::function<bool()>& cond, std::chrono::milliseconds deadline = 10s);
 
-    Rect rect(const GLUI_Control* control, Part part = Part::whole);
+    // Where `control` (or a part of it) was drawn in the panel's latest frame.
+    Box rect(const GLUI_Control* control, Part part = Part::whole);
     void move_to(const GLUI_Control* control, Part part = Part::whole);
     void click(const GLUI_Control* control, Part part = Part::whole);
     void focus_panel();
@@ -63,9 +70,9 @@ class PanelTest : public testing::Test {
     // has been handled; returns false at the deadline.
     bool sync();
     // A region of the panel window as the screen shows it, row by row.
-    std::vector<unsigned long> pixels(const Rect& r);
+    std::vector<unsigned long> pixels(const Box& r);
     // Waits until the region's picture differs from `before`.
-    bool wait_for_change(const Rect& r, const std::vector<unsigned long>& before);
+    bool wait_for_change(const Box& r, const std::vector<unsigned long>& before);
     bool wait_for_drawn(long frames); // until more than `frames` frames have run
 
     XConnection x;

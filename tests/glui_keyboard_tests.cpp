@@ -121,7 +121,7 @@ TEST_F(KeyboardEditTest, KeysTypedInThePanelNeverReachTheMainWindow)
 
 TEST_F(KeyboardEditTest, FocusHighlightIsShownWithoutFurtherEvents)
 {
-    const Rect exit_rect = rect(exit_button);
+    const Box exit_rect = rect(exit_button);
     const auto unfocused = pixels(exit_rect);
     tabs(5);
     EXPECT_TRUE(wait_for_change(exit_rect, unfocused));

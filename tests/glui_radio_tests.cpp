@@ -8,10 +8,12 @@
 class RadioTest : public PanelTest {
   protected:
     // The radio button's circle, where the selection dot is drawn.
-    Rect circle(const GLUI_RadioButton* b)
+    Box circle(const GLUI_RadioButton* b)
     {
-        const Rect r = rect(b);
-        return {r.x + r.h / 4, r.y + r.h / 4, r.h / 2, r.h / 2};
+        const Box r = rect(b);
+        const int inset = r.height() / 4;
+        const int side = r.height() / 2;
+        return {r.left + inset, r.top + inset, r.left + inset + side - 1, r.top + inset + side - 1};
     }
 };
 

@@ -40,7 +40,7 @@ TEST_F(SpinnerTest, SetIntValClampsToTheLimitsWithoutCallingBack)
 
 TEST_F(SpinnerTest, SetIntValRedrawsTheField)
 {
-    const Rect field = rect(spinner, Part::spinner_field);
+    const Box field = rect(spinner, Part::spinner_field);
     const auto five = pixels(field);
     spinner->set_int_val(9);
     ASSERT_TRUE(wait_for_change(field, five));
@@ -173,8 +173,8 @@ TEST_F(SpinnerTest, HeldArrowStopsAtTheLimitAndOffTheArrow)
     // Held at the limit: no more steps and no more callbacks.
     EXPECT_FALSE(wait([&] { return calls.size() > 2; }, 500ms));
     spinner->set_int_val(5);
-    const Rect field = rect(spinner, Part::spinner_field);
-    x.move_pointer(xwin, field.center_x(), field.center_y());
+    const Box field = rect(spinner, Part::spinner_field);
+    x.move_pointer(xwin, centre_x(field), centre_y(field));
     EXPECT_FALSE(wait([&] { return spinner->get_int_val() != 5; }, 500ms));
     move_to(spinner, Part::spinner_up);
     EXPECT_TRUE(wait([&] { return spinner->get_int_val() > 5; }));

@@ -39,13 +39,13 @@ class WindowTest : public PanelTest {
         int bottom = 0;
         for (const GLUI_Control* c : controls) {
             SCOPED_TRACE(c->name);
-            const Rect r = rect(c);
-            EXPECT_GE(r.x, 4);
-            EXPECT_GE(r.y, 4);
-            EXPECT_LE(r.x + r.w, s.w - 4);
-            EXPECT_LE(r.y + r.h, s.h - 4);
-            right = std::max(right, r.x + r.w);
-            bottom = std::max(bottom, r.y + r.h);
+            const Box r = rect(c);
+            EXPECT_GE(r.left, 4);
+            EXPECT_GE(r.top, 4);
+            EXPECT_LE(r.right + 1, s.w - 4);
+            EXPECT_LE(r.bottom + 1, s.h - 4);
+            right = std::max(right, r.right + 1);
+            bottom = std::max(bottom, r.bottom + 1);
         }
         EXPECT_LE(s.w - right, 24);
         EXPECT_LE(s.h - bottom, 24);
@@ -96,8 +96,8 @@ TEST_F(WindowTest, IsSizedToFitItsControls)
     build_demo_panel();
     show();
     expect_fitted({start, radio, r2d, r3d, spinner, exit_button});
-    const Rect up = rect(spinner, Part::spinner_up);
-    EXPECT_LE(up.x + up.w, panel_size().w - 4);
+    const Box up = rect(spinner, Part::spinner_up);
+    EXPECT_LE(up.right + 1, panel_size().w - 4);
     const Geometry g = x.geometry(xwin);
     EXPECT_EQ(g.width, panel_size().w);
     EXPECT_EQ(g.height, panel_size().h);
@@ -113,7 +113,7 @@ TEST_F(WindowTest, GrowsForWideLabelsAndLaterControls)
     GLUI_RadioButton* long_choice = panel->add_radiobutton_to_group(g, "A radio button with a long name too");
     GLUI_Spinner* s = panel->add_spinner("A spinner with a long label");
     ASSERT_TRUE(wait([&] {
-        Rect r;
+        glui_testing::Rect r;
         return panel_size().h > before.h && glui_testing::control_rect(panel, s, &r);
     }));
     EXPECT_GT(panel_size().w, before.w);
@@ -138,14 +138,14 @@ TEST_F(WindowTest, BurstOfPointerMotionIsAnsweredByFewFramesEndingAtTheLastPlace
     const long frames = settled_frame_count();
     // Sixty moves across the panel, all queued before the panel reads any,
     // ending over Exit: the hover highlight must end up there.
-    const Rect target = rect(exit_button);
+    const Box target = rect(exit_button);
     const auto before = pixels(target);
-    const Rect s = rect(start);
+    const Box s = rect(start);
     constexpr int MOVES = 60;
     for (int i = 0; i < MOVES; ++i) {
-        x.move_pointer(xwin, s.x + (i * 7) % s.w, s.center_y() + (i % 3));
+        x.move_pointer(xwin, s.left + (i * 7) % s.width(), centre_y(s) + (i % 3));
     }
-    x.move_pointer(xwin, target.center_x(), target.center_y());
+    x.move_pointer(xwin, centre_x(target), centre_y(target));
     EXPECT_TRUE(wait_for_change(target, before));
     EXPECT_LT(glui_testing::frame_count(panel) - frames, MOVES / 4);
 }
@@ -195,9 +195,9 @@ TEST_F(WindowTest, TwoPanelsKeepTheirOwnControls)
     GLUI_Button* other = second->add_button("Other", 7, record_call);
     auto second_x = x.wait_for_window("glui second panel", 10s);
     ASSERT_TRUE(second_x.has_value());
-    Rect r;
+    glui_testing::Rect r;
     ASSERT_TRUE(wait([&] { return glui_testing::control_rect(second, other, &r); }));
-    x.click(*second_x, r.center_x(), r.center_y());
+    x.click(*second_x, centre_x(to_box(r)), centre_y(to_box(r)));
     ASSERT_TRUE(wait([] { return !calls.empty(); }));
     click(spinner, Part::spinner_down);
     panel = first;

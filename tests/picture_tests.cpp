@@ -188,10 +188,9 @@ TEST_P(Picture, TeapotYellowAtItsPlaceOnly)
         draw_frame();
         const GlCamera cam = read_camera();
         const Frame f = read_frame();
-        const PixelBox box = teapot_box(cam);
+        const Box box = teapot_box(cam);
         EXPECT_GT(count_inside(f, box, YELLOW), 1000);
-        EXPECT_EQ(count_outside(f, box, YELLOW), 0)
-            << "box (" << box.x0 << ", " << box.y0 << ")-(" << box.x1 << ", " << box.y1 << ")";
+        EXPECT_EQ(count_outside(f, box, YELLOW), 0) << "box " << box;
         const Vec3 centre = window_position(cam, {teapot_x, teapot_y, teapot_z});
         EXPECT_TRUE(probe_near(px(centre.x), px(centre.y), YELLOW, 6));
     }
@@ -209,7 +208,7 @@ TEST_P(Picture, TeapotInFrontHidesTheAxes)
     draw_frame();
     const GlCamera cam = read_camera();
     const Frame both = read_frame(true);
-    const PixelBox box = teapot_box(cam);
+    const Box box = teapot_box(cam);
     int hidden = 0;
     int shown_inside_box = 0;
     int hidden_though_behind = 0;

@@ -204,7 +204,7 @@ TEST_F(Timer, FrameAfterATickShowsTheNewPlace)
     ASSERT_TRUE(redrawn_after_events());
     const GlCamera cam = read_camera();
     const Frame f = read_frame();
-    const PixelBox box = teapot_box(cam);
+    const Box box = teapot_box(cam);
     EXPECT_GT(count_inside(f, box, YELLOW), 1000);
     EXPECT_EQ(count_outside(f, box, YELLOW), 0);
 }

@@ -3,18 +3,9 @@
 // so tests check the camera by its effect rather than by its calls.
 #pragma once
 
+#include "geometry.h"
+
 #include <GL/gl.h>
-
-#include <ostream>
-
-struct Vec3 {
-    double x, y, z;
-};
-
-inline std::ostream& operator<<(std::ostream& os, const Vec3& v)
-{
-    return os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
-}
 
 // The camera as GL holds it, as opposed to the user's view of it (view.h).
 struct GlCamera {

@@ -2,19 +2,11 @@
 // on them: counting a colour, its bounding box, comparing two captures.
 #pragma once
 
+#include "geometry.h"
 #include "probe.h"
 
 #include <optional>
 #include <vector>
-
-struct Box {
-    int left, top, right, bottom; // inclusive, window pixels, origin at the top left
-};
-
-inline std::ostream& operator<<(std::ostream& os, const Box& b)
-{
-    return os << "[" << b.left << ".." << b.right << "] x [" << b.top << ".." << b.bottom << "]";
-}
 
 struct Image {
     int width = 0;

@@ -33,12 +33,3 @@ std::optional<PanelControls> find_controls(const Image& panel, std::string* why 
 // pixels (an empty circle is white or grey): 0 for 2D, 1 for 3D, -1 when it
 // cannot be told.
 int selected_view(const Image& panel, const PanelControls& controls);
-
-inline int centre_x(const Box& b)
-{
-    return (b.left + b.right) / 2;
-}
-inline int centre_y(const Box& b)
-{
-    return (b.top + b.bottom) / 2;
-}

@@ -19,17 +19,12 @@ double pixels_to_axes(const GlCamera& cam, double wx, double wy)
         if (a.z <= 0 || a.z >= 1 || b.z <= 0 || b.z >= 1) {
             throw std::logic_error("an axis segment is not wholly between the near and far planes");
         }
-        const double dx = b.x - a.x;
-        const double dy = b.y - a.y;
-        const double len2 = dx * dx + dy * dy;
-        double t = len2 > 0 ? ((wx - a.x) * dx + (wy - a.y) * dy) / len2 : 0;
-        t = std::clamp(t, 0.0, 1.0);
-        best = std::min(best, std::hypot(wx - (a.x + t * dx), wy - (a.y + t * dy)));
+        best = std::min(best, distance_to_segment({wx, wy}, {a.x, a.y}, {b.x, b.y}));
     }
     return best;
 }
 
-PixelBox projected_box(const GlCamera& cam, const Vec3& c, const Vec3& h, int margin_px)
+Box projected_box(const GlCamera& cam, const Vec3& c, const Vec3& h, int margin_px)
 {
     double x0 = std::numeric_limits<double>::infinity();
     double y0 = x0;
@@ -48,23 +43,23 @@ PixelBox projected_box(const GlCamera& cam, const Vec3& c, const Vec3& h, int ma
             static_cast<int>(std::ceil(x1)) + margin_px, static_cast<int>(std::ceil(y1)) + margin_px};
 }
 
-int count_inside(const Frame& f, const PixelBox& box, const Rgb& colour)
+int count_inside(const Frame& f, const Box& box, const Rgb& colour)
 {
     int n = 0;
-    for (int y = std::max(box.y0, 0); y <= std::min(box.y1, f.height - 1); ++y) {
-        for (int x = std::max(box.x0, 0); x <= std::min(box.x1, f.width - 1); ++x) {
+    for (int y = std::max(box.top, 0); y <= std::min(box.bottom, f.height - 1); ++y) {
+        for (int x = std::max(box.left, 0); x <= std::min(box.right, f.width - 1); ++x) {
             n += near(f.at(x, y), colour) ? 1 : 0;
         }
     }
     return n;
 }
 
-int count_outside(const Frame& f, const PixelBox& box, const Rgb& colour)
+int count_outside(const Frame& f, const Box& box, const Rgb& colour)
 {
     return f.count(colour) - count_inside(f, box, colour);
 }
 
-PixelBox teapot_box(const GlCamera& cam)
+Box teapot_box(const GlCamera& cam)
 {
     return projected_box(cam, {teapot_x, teapot_y, teapot_z}, TEAPOT_HALF_EXTENT, 2);
 }

@@ -14,17 +14,13 @@ double pixels_to_axes(const GlCamera& cam, double wx, double wy);
 // and ±4 along z around its centre; this box holds it with room to spare.
 constexpr Vec3 TEAPOT_HALF_EXTENT{7.5, 3.5, 4.5};
 
-struct PixelBox {
-    int x0, y0, x1, y1; // inclusive
-    bool contains(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
-};
-
-// The window rectangle that holds the projection of a box in the scene.
-PixelBox projected_box(const GlCamera& cam, const Vec3& centre, const Vec3& half_extent, int margin_px);
+// The window rectangle (GL coordinates, so `top` is its lower edge) that
+// holds the projection of a box in the scene.
+Box projected_box(const GlCamera& cam, const Vec3& centre, const Vec3& half_extent, int margin_px);
 
 // Pixels of `colour` inside and outside `box`.
-int count_inside(const Frame& f, const PixelBox& box, const Rgb& colour);
-int count_outside(const Frame& f, const PixelBox& box, const Rgb& colour);
+int count_inside(const Frame& f, const Box& box, const Rgb& colour);
+int count_outside(const Frame& f, const Box& box, const Rgb& colour);
 
 // The box around the teapot at its current place in the scene.
-PixelBox teapot_box(const GlCamera& cam);
+Box teapot_box(const GlCamera& cam);

@@ -8,38 +8,13 @@
 
 namespace {
 
-struct Vec {
-    double x, y, z;
-};
-
-Vec operator-(const Vec& a, const Vec& b)
-{
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-
-double dot(const Vec& a, const Vec& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-Vec cross(const Vec& a, const Vec& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-Vec normalise(const Vec& v)
-{
-    const double n = std::sqrt(dot(v, v));
-    return {v.x / n, v.y / n, v.z / n};
-}
-
 constexpr double PI = 3.14159265358979323846;
 constexpr double FIELD_OF_VIEW_DEGREES = 30;
 constexpr double NEAR = 1;
 constexpr double FAR = 100;
 
 struct View {
-    Vec eye, centre, up;
+    Vec3 eye, centre, up;
 };
 
 View view_of(const Camera& camera)
@@ -60,8 +35,8 @@ View view_of(const Camera& camera)
 bool teapot_may_hide(const Camera& camera, double x, double y, double z)
 {
     // Slab test of the segment from the eye (t = 0) to the point (t = 1).
-    const Vec from = view_of(camera).eye;
-    const Vec d = Vec{x, y, z} - from;
+    const Vec3 from = view_of(camera).eye;
+    const Vec3 d = Vec3{x, y, z} - from;
     double enter = 0;
     double leave = 1;
     const double start[] = {from.x, from.y, from.z};
@@ -88,27 +63,27 @@ bool teapot_may_hide(const Camera& camera, double x, double y, double z)
 
 namespace {
 
-// The camera's frame: where the eye is and which way it looks.
-struct Frame {
-    Vec eye, forward, side, up;
+// Where the eye is and which way it looks.
+struct CameraBasis {
+    Vec3 eye, forward, side, up;
 };
 
-Frame frame_of(const Camera& camera)
+CameraBasis basis_of(const Camera& camera)
 {
     const auto [eye, centre, up] = view_of(camera);
-    const Vec forward = normalise(centre - eye);
-    const Vec side = normalise(cross(forward, up));
+    const Vec3 forward = normalise(centre - eye);
+    const Vec3 side = normalise(cross(forward, up));
     return {eye, forward, side, cross(side, forward)};
 }
 
-double depth_of(const Frame& f, const Vec& p)
+double depth_of(const CameraBasis& f, const Vec3& p)
 {
     return dot(p - f.eye, f.forward);
 }
 
-ScreenPoint screen_of(const Frame& f, const Vec& point, int width, int height)
+ScreenPoint screen_of(const CameraBasis& f, const Vec3& point, int width, int height)
 {
-    const Vec p = point - f.eye;
+    const Vec3 p = point - f.eye;
     const double depth = dot(p, f.forward);
     const double focal = 1 / std::tan(FIELD_OF_VIEW_DEGREES * PI / 360);
     const double aspect = static_cast<double>(width) / height;
@@ -117,16 +92,11 @@ ScreenPoint screen_of(const Frame& f, const Vec& point, int width, int height)
     return {(ndc_x + 1) / 2 * width, (1 - ndc_y) / 2 * height};
 }
 
-Vec vec(const Point3& p)
-{
-    return {p.x, p.y, p.z};
-}
-
 } // namespace
 
 std::optional<ScreenPoint> project(const Camera& camera, double x, double y, double z, int width, int height)
 {
-    const Frame f = frame_of(camera);
+    const CameraBasis f = basis_of(camera);
     const double depth = depth_of(f, {x, y, z});
     if (depth < NEAR || depth > FAR) {
         return std::nullopt;
@@ -137,9 +107,9 @@ std::optional<ScreenPoint> project(const Camera& camera, double x, double y, dou
 std::optional<std::pair<ScreenPoint, ScreenPoint>>
 project_segment(const Camera& camera, const Segment3& segment, int width, int height)
 {
-    const Frame f = frame_of(camera);
-    const Vec a = vec(segment.from);
-    const Vec b = vec(segment.to);
+    const CameraBasis f = basis_of(camera);
+    const Vec3 a = segment.from;
+    const Vec3 b = segment.to;
     // Depth is linear along the segment; keep the stretch within the planes.
     const double da = depth_of(f, a);
     const double db = depth_of(f, b);
@@ -161,9 +131,9 @@ project_segment(const Camera& camera, const Segment3& segment, int width, int he
             return std::nullopt;
         }
     }
-    const Vec d = b - a;
-    const Vec from{a.x + d.x * t0, a.y + d.y * t0, a.z + d.z * t0};
-    const Vec to{a.x + d.x * t1, a.y + d.y * t1, a.z + d.z * t1};
+    const Vec3 d = b - a;
+    const Vec3 from{a.x + d.x * t0, a.y + d.y * t0, a.z + d.z * t0};
+    const Vec3 to{a.x + d.x * t1, a.y + d.y * t1, a.z + d.z * t1};
     return std::pair{screen_of(f, from, width, height), screen_of(f, to, width, height)};
 }
 

@@ -3,6 +3,8 @@
 // which pixels a white axis must cover after a key press.
 #pragma once
 
+#include "geometry.h"
+
 #include <optional>
 #include <utility>
 #include <vector>
@@ -15,22 +17,14 @@ struct Camera {
     double elevation_degrees = 25; // above the x-y plane
 };
 
-struct ScreenPoint {
-    double x, y; // window pixels, origin at the top left
-};
-
-struct Point3 {
-    double x, y, z; // scene units
-};
-
 struct Segment3 {
-    Point3 from, to;
+    Vec3 from, to; // scene units
 };
 
 // The box the teapot sweeps: x from -5 to 5 plus its own half length, its
 // height around y = 5, its depth around z = 0; a little generous all round.
-constexpr Point3 TEAPOT_SWEPT_LOW{-12, 1, -5};
-constexpr Point3 TEAPOT_SWEPT_HIGH{12, 9.5, 5};
+constexpr Vec3 TEAPOT_SWEPT_LOW{-12, 1, -5};
+constexpr Vec3 TEAPOT_SWEPT_HIGH{12, 9.5, 5};
 
 // The white lines of the picture: the three axes and their 20 tick marks.
 const std::vector<Segment3>& axis_segments();
