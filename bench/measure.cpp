@@ -9,15 +9,12 @@
 #include "x11.h"
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -83,37 +80,19 @@ class FrameArea {
 
     bool grab()
     {
-        if (image != nullptr) {
-            XDestroyImage(image);
-        }
-        image = XGetImage(x.display(), DefaultRootWindow(x.display()), 0, 0, FRAME_WIDTH, FRAME_HEIGHT,
-                          AllPlanes, ZPixmap);
-        return image != nullptr;
+        image = x.capture(DefaultRootWindow(x.display()), {0, 0, FRAME_WIDTH - 1, FRAME_HEIGHT - 1});
+        return !image.pixels.empty();
     }
 
-    bool shows_yellow()
-    {
-        if (!grab()) {
-            return false;
-        }
-        for (int y = 0; y < FRAME_HEIGHT; ++y) {
-            for (int px = 0; px < FRAME_WIDTH; ++px) {
-                const unsigned long p = pixel(px, y);
-                if (((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 200 && (p & 0xFF) < 80) {
-                    return true;
-                }
-            }
-        }
-        return false;
-    }
+    bool shows_yellow() { return grab() && count_colour(image, YELLOW) > 0; }
 
     std::size_t picture_hash()
     {
         if (!grab()) {
             return 0;
         }
-        return std::hash<std::string_view>{}(
-            std::string_view(image->data, static_cast<std::size_t>(image->bytes_per_line) * FRAME_HEIGHT));
+        return std::hash<std::string_view>{}(std::string_view(
+            reinterpret_cast<const char*>(image.pixels.data()), image.pixels.size() * sizeof(Rgb)));
     }
 
     // True when the picture stays the same over a few timer ticks.
@@ -124,31 +103,9 @@ class FrameArea {
         return picture_hash() == before;
     }
 
-    ~FrameArea()
-    {
-        if (image != nullptr) {
-            XDestroyImage(image);
-        }
-    }
-    FrameArea(const FrameArea&) = delete;
-    FrameArea& operator=(const FrameArea&) = delete;
-
   private:
-    unsigned long pixel(int px, int y) const
-    {
-        if (image->bits_per_pixel == 32) {
-            std::uint32_t p = 0;
-            std::memcpy(&p,
-                        image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line +
-                            static_cast<std::ptrdiff_t>(px) * 4,
-                        4);
-            return p;
-        }
-        return XGetPixel(image, px, y);
-    }
-
     XConnection& x;
-    XImage* image = nullptr;
+    Image image;
 };
 
 struct Figures {

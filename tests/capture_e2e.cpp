@@ -1,7 +1,7 @@
 // The headless pictures: scripts/capture run as on a machine with no display
 // at all, then its PNGs and GIF read back through ImageMagick and checked
 // for what the windows show, and its failure report when the program dies.
-#include "probe.h"
+#include "image.h"
 #include "shell.h"
 
 #include <gtest/gtest.h>
@@ -15,14 +15,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<Rgb> pixels; // row by row from the top left
-
-    const Rgb& at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
 
 // The next binary PPM (P6, 8 bits) in `in`, as ImageMagick writes them one
 // after another for the frames of an animation. False at the end.
@@ -58,15 +50,6 @@ std::vector<Image> load(const fs::path& file)
         frames.push_back(image);
     }
     return frames;
-}
-
-int count(const Image& image, const Rgb& colour, int tolerance = 8)
-{
-    int n = 0;
-    for (const Rgb& p : image.pixels) {
-        n += near(p, colour, tolerance) ? 1 : 0;
-    }
-    return n;
 }
 
 // Scaled down, the yellow lines blend with black into darker yellows; white
@@ -117,15 +100,15 @@ TEST(Capture, WithoutDisplayTakesEveryPictureAndEndsTheProgramWithEsc)
     EXPECT_EQ(main_window[0].width, 640);
     EXPECT_EQ(main_window[0].height, 480);
     // The wire teapot and the axes with their ticks, each many pixels long.
-    EXPECT_GT(count(main_window[0], YELLOW), 1000) << "no teapot";
-    EXPECT_GT(count(main_window[0], WHITE), 500) << "no axes";
+    EXPECT_GT(count_colour(main_window[0], YELLOW), 1000) << "no teapot";
+    EXPECT_GT(count_colour(main_window[0], WHITE), 500) << "no axes";
 
     const std::vector<Image> panel = load(dir / "panel.png");
     ASSERT_EQ(panel.size(), 1U);
     EXPECT_GT(panel[0].width, 50);
     EXPECT_GT(panel[0].height, 50);
     // Drawn controls, not a window still cleared to one colour.
-    EXPECT_LT(count(panel[0], panel[0].at(0, 0), 0), panel[0].width * panel[0].height * 9 / 10);
+    EXPECT_LT(count_colour(panel[0], panel[0].at(0, 0)), panel[0].width * panel[0].height * 9 / 10);
 
     const std::vector<Image> side_by_side = load(dir / "windows.png");
     ASSERT_EQ(side_by_side.size(), 1U);

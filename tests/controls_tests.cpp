@@ -1,10 +1,10 @@
 // The main window's keyboard, special-key and mouse handlers and the panel's
 // control callback, called as GLUT and GLUI call them; redraw requests are
-// seen in the main window's pixels (frame.h).
+// seen in the main window's pixels (redraw.h).
 #include "camera.h"
 #include "controls.h"
-#include "frame.h"
 #include "program.h"
+#include "redraw.h"
 #include "scene.h"
 #include "snapshot.h"
 
@@ -126,7 +126,8 @@ TEST_F(Controls, RTogglesTheViewWithThePanelFollowing)
         expected.view_mode = mode;
         expected.radio_value = mode;
         EXPECT_EQ(snapshot_scene(), expected);
-        EXPECT_EQ(read_frame().count(MARKER, 0), 0) << "the window is not cleared by the key itself";
+        EXPECT_EQ(count_colour(read_main_window(), MARKER), 0)
+            << "the window is not cleared by the key itself";
         ASSERT_TRUE(redrawn_after_events());
         glutSetWindow(main_window);
         expect_eye(mode != 0 ? orbit_eye() : Vec3{0, 0, 50});

@@ -3,10 +3,6 @@
 #include "glui_harness.h"
 
 #include <GL/freeglut.h>
-#include <X11/Xutil.h>
-#include <X11/keysym.h>
-
-#include <cctype>
 
 std::vector<Call> calls;
 const int* watched = nullptr;
@@ -144,31 +140,9 @@ void PanelTest::focus_panel()
     x.focus(xwin);
 }
 
-static unsigned long keysym_of(char c)
-{
-    switch (c) {
-    case ' ':
-        return XK_space;
-    case '-':
-        return XK_minus;
-    case '.':
-        return XK_period;
-    case '\n':
-        return XK_Return;
-    case '\t':
-        return XK_Tab;
-    case '\b':
-        return XK_BackSpace;
-    default:
-        return static_cast<unsigned long>(std::tolower(static_cast<unsigned char>(c)));
-    }
-}
-
 void PanelTest::type(const std::string& text)
 {
-    for (char c : text) {
-        x.tap(keysym_of(c));
-    }
+    x.type(text);
 }
 
 void PanelTest::press_key(unsigned long keysym)
@@ -188,24 +162,12 @@ bool PanelTest::wait_for_drawn(long frames)
     return wait([&] { return glui_testing::frame_count(panel) > frames; });
 }
 
-std::vector<unsigned long> PanelTest::pixels(const Box& r)
+Image PanelTest::pixels(const Box& r)
 {
-    std::vector<unsigned long> out;
-    XImage* image = XGetImage(x.display(), xwin, r.left, r.top, static_cast<unsigned>(r.width()),
-                              static_cast<unsigned>(r.height()), AllPlanes, ZPixmap);
-    if (image == nullptr) {
-        return out;
-    }
-    for (int py = 0; py < r.height(); ++py) {
-        for (int px = 0; px < r.width(); ++px) {
-            out.push_back(XGetPixel(image, px, py));
-        }
-    }
-    XDestroyImage(image);
-    return out;
+    return x.capture(xwin, r);
 }
 
-bool PanelTest::wait_for_change(const Box& r, const std::vector<unsigned long>& before)
+bool PanelTest::wait_for_change(const Box& r, const Image& before)
 {
     return wait([&] { return pixels(r) != before; });
 }

@@ -69,10 +69,10 @@ class PanelTest : public testing::Test {
     // Clicks Exit and waits for its callback, so that everything sent before
     // has been handled; returns false at the deadline.
     bool sync();
-    // A region of the panel window as the screen shows it, row by row.
-    std::vector<unsigned long> pixels(const Box& r);
+    // A region of the panel window as the screen shows it.
+    Image pixels(const Box& r);
     // Waits until the region's picture differs from `before`.
-    bool wait_for_change(const Box& r, const std::vector<unsigned long>& before);
+    bool wait_for_change(const Box& r, const Image& before);
     bool wait_for_drawn(long frames); // until more than `frames` frames have run
 
     XConnection x;

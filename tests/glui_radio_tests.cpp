@@ -50,8 +50,8 @@ TEST_F(RadioTest, SetIntValRedrawsWithoutCallingBack)
 {
     build_demo_panel();
     show();
-    const std::vector<unsigned long> dot_off = pixels(circle(r2d));
-    const std::vector<unsigned long> dot_on = pixels(circle(r3d));
+    const Image dot_off = pixels(circle(r2d));
+    const Image dot_on = pixels(circle(r3d));
     ASSERT_NE(dot_off, dot_on);
     radio->set_int_val(0);
     EXPECT_EQ(glutGetWindow(), main_window);

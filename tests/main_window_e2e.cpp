@@ -47,7 +47,7 @@ TEST(MainWindow, OpensAtOriginWith640x480AndShowsTeapotAndAxesOnBlack)
     const Image p = demo.picture();
     EXPECT_TRUE(mostly_black(p));
     for (auto [x, y] : {std::pair{0, 0}, {639, 0}, {0, 479}, {639, 479}}) {
-        EXPECT_TRUE(has_colour_near(p, x, y, BLACK, 0));
+        EXPECT_TRUE(probe_pixel(p, x, y, BLACK));
     }
     EXPECT_GT(count_colour(p, YELLOW), MIN_TEAPOT_PIXELS);
     EXPECT_TRUE(teapot_inside(p, teapot_swept_region(Camera{})));

@@ -2,10 +2,10 @@
 // back with glReadPixels and probed where the frame's own matrices project
 // the scene's points.
 #include "camera.h"
-#include "frame.h"
 #include "picture.h"
 #include "probe.h"
 #include "program.h"
+#include "redraw.h"
 #include "scene.h"
 #include "wait.h"
 
@@ -59,6 +59,7 @@ int px(double window_coordinate)
 // how many were probed.
 int expect_white_at(const GlCamera& cam, const std::vector<Vec3>& points)
 {
+    const Image picture = read_main_window();
     int probed = 0;
     for (const Vec3& p : points) {
         const Vec3 w = window_position(cam, p);
@@ -66,7 +67,7 @@ int expect_white_at(const GlCamera& cam, const std::vector<Vec3>& points)
             continue;
         }
         ++probed;
-        EXPECT_TRUE(probe_near(px(w.x), px(w.y), WHITE)) << "scene point " << p;
+        EXPECT_TRUE(probe_near(picture, px(w.x), px(w.y), WHITE)) << "scene point " << p;
     }
     return probed;
 }
@@ -75,6 +76,7 @@ int expect_white_at(const GlCamera& cam, const std::vector<Vec3>& points)
 // clear of every axis line; returns how many were probed.
 int expect_no_white_at(const GlCamera& cam, const std::vector<Vec3>& points)
 {
+    const Image picture = read_main_window();
     int probed = 0;
     for (const Vec3& p : points) {
         const Vec3 w = window_position(cam, p);
@@ -82,7 +84,7 @@ int expect_no_white_at(const GlCamera& cam, const std::vector<Vec3>& points)
             continue;
         }
         ++probed;
-        EXPECT_TRUE(probe_absent(px(w.x), px(w.y), WHITE)) << "scene point " << p;
+        EXPECT_TRUE(probe_absent(picture, px(w.x), px(w.y), WHITE)) << "scene point " << p;
     }
     return probed;
 }
@@ -187,16 +189,16 @@ TEST_P(Picture, TeapotYellowAtItsPlaceOnly)
         teapot_x = x;
         draw_frame();
         const GlCamera cam = read_camera();
-        const Frame f = read_frame();
+        const Image f = read_main_window();
         const Box box = teapot_box(cam);
         EXPECT_GT(count_inside(f, box, YELLOW), 1000);
         EXPECT_EQ(count_outside(f, box, YELLOW), 0) << "box " << box;
         const Vec3 centre = window_position(cam, {teapot_x, teapot_y, teapot_z});
-        EXPECT_TRUE(probe_near(px(centre.x), px(centre.y), YELLOW, 6));
+        EXPECT_TRUE(probe_near(f, px(centre.x), px(centre.y), YELLOW, 6));
     }
     teapot_x = FAR_AWAY;
     draw_frame();
-    EXPECT_EQ(read_frame().count(YELLOW), 0);
+    EXPECT_EQ(count_colour(read_main_window(), YELLOW), 0);
 }
 
 // Wherever a teapot line is nearer the eye than an axis, the axis drawn after
@@ -204,25 +206,25 @@ TEST_P(Picture, TeapotYellowAtItsPlaceOnly)
 TEST_P(Picture, TeapotInFrontHidesTheAxes)
 {
     draw_axes_only();
-    const Frame axes = read_frame(true);
+    const Image axes = read_main_window(true);
     draw_frame();
     const GlCamera cam = read_camera();
-    const Frame both = read_frame(true);
+    const Image both = read_main_window(true);
     const Box box = teapot_box(cam);
     int hidden = 0;
     int shown_inside_box = 0;
     int hidden_though_behind = 0;
     for (int y = 0; y < axes.height; ++y) {
         for (int x = 0; x < axes.width; ++x) {
-            if (!near(axes.at(x, y), WHITE)) {
+            if (!axes.matches(x, y, WHITE)) {
                 continue;
             }
-            if (near(both.at(x, y), YELLOW)) {
+            if (both.matches(x, y, YELLOW)) {
                 ++hidden;
                 // The default depth test passes only nearer fragments, so a
                 // teapot line in the axes' own plane keeps the pixel too.
                 hidden_though_behind += both.depth_at(x, y) <= axes.depth_at(x, y) ? 0 : 1;
-            } else if (near(both.at(x, y), WHITE) && box.contains(x, y)) {
+            } else if (both.matches(x, y, WHITE) && box.contains(x, y)) {
                 ++shown_inside_box;
             }
         }
@@ -312,10 +314,11 @@ TEST_P(PictureResize, PictureKeepsFillingTheWindow)
         const Vec3 origin = window_position(after, {0, 0, 0});
         const int w = size.width;
         const int h = size.height;
-        EXPECT_TRUE(probe_near(EDGE, px(origin.y), WHITE)) << "x axis at the left edge";
-        EXPECT_TRUE(probe_near(w - 1 - EDGE, px(origin.y), WHITE)) << "x axis at the right edge";
-        EXPECT_TRUE(probe_near(px(origin.x), EDGE, WHITE)) << "y axis at the bottom edge";
-        EXPECT_TRUE(probe_near(px(origin.x), h - 1 - EDGE, WHITE)) << "y axis at the top edge";
+        const Image picture = read_main_window();
+        EXPECT_TRUE(probe_near(picture, EDGE, px(origin.y), WHITE)) << "x axis at the left edge";
+        EXPECT_TRUE(probe_near(picture, w - 1 - EDGE, px(origin.y), WHITE)) << "x axis at the right edge";
+        EXPECT_TRUE(probe_near(picture, px(origin.x), EDGE, WHITE)) << "y axis at the bottom edge";
+        EXPECT_TRUE(probe_near(picture, px(origin.x), h - 1 - EDGE, WHITE)) << "y axis at the top edge";
     }
 }
 
@@ -341,14 +344,14 @@ TEST(PictureLines, AxesTwoPixelsWideTeapotOne)
     teapot_x = FAR_AWAY;
     draw_frame();
     const GlCamera cam = read_camera();
-    Frame f = read_frame();
+    Image f = read_main_window();
     auto run_across = [&](const Vec3& p, bool vertical) {
         const Vec3 w = window_position(cam, p);
         int n = 0;
         for (int d = -8; d <= 8; ++d) {
             const int x = vertical ? px(w.x) : px(w.x) + d;
             const int y = vertical ? px(w.y) + d : px(w.y);
-            n += near(f.at(x, y), WHITE) ? 1 : 0;
+            n += f.matches(x, y, WHITE) ? 1 : 0;
         }
         return n;
     };
@@ -363,17 +366,17 @@ TEST(PictureLines, AxesTwoPixelsWideTeapotOne)
     // 1-pixel wire, drawn this densely, still has none at about a fifth.
     teapot_x = 5;
     draw_frame();
-    f = read_frame();
+    f = read_main_window();
     int yellow = 0;
     int thin = 0;
     for (int y = 1; y + 1 < f.height; ++y) {
         for (int x = 1; x + 1 < f.width; ++x) {
-            if (!near(f.at(x, y), YELLOW)) {
+            if (!f.matches(x, y, YELLOW)) {
                 continue;
             }
             ++yellow;
-            const bool thin_vertically = !near(f.at(x, y - 1), YELLOW) && !near(f.at(x, y + 1), YELLOW);
-            const bool thin_horizontally = !near(f.at(x - 1, y), YELLOW) && !near(f.at(x + 1, y), YELLOW);
+            const bool thin_vertically = !f.matches(x, y - 1, YELLOW) && !f.matches(x, y + 1, YELLOW);
+            const bool thin_horizontally = !f.matches(x - 1, y, YELLOW) && !f.matches(x + 1, y, YELLOW);
             thin += thin_vertically || thin_horizontally ? 1 : 0;
         }
     }

@@ -4,9 +4,9 @@
 #include "animation.h"
 #include "camera.h"
 #include "controls.h"
-#include "frame.h"
 #include "picture.h"
 #include "program.h"
+#include "redraw.h"
 #include "scene.h"
 #include "wait.h"
 
@@ -203,7 +203,7 @@ TEST_F(Timer, FrameAfterATickShowsTheNewPlace)
     running = 0;
     ASSERT_TRUE(redrawn_after_events());
     const GlCamera cam = read_camera();
-    const Frame f = read_frame();
+    const Image f = read_main_window();
     const Box box = teapot_box(cam);
     EXPECT_GT(count_inside(f, box, YELLOW), 1000);
     EXPECT_EQ(count_outside(f, box, YELLOW), 0);

@@ -114,9 +114,7 @@ void Demo::type_speed(const std::string& text)
 {
     x.focus(panel_window);
     click_panel(controls.speed_field);
-    for (char c : text) {
-        x.tap(c == '\n' ? XK_Return : static_cast<unsigned long>(static_cast<unsigned char>(c)));
-    }
+    x.type(text);
 }
 
 testing::AssertionResult Demo::sync(const Camera& view)
@@ -221,7 +219,7 @@ testing::AssertionResult axes_seen_from(const Image& picture, const Camera& came
             }
             ++probed;
             auto white =
-                has_colour_near(picture, static_cast<int>(p->x), static_cast<int>(p->y), WHITE, LINE_SLACK);
+                probe_near(picture, static_cast<int>(p->x), static_cast<int>(p->y), WHITE, LINE_SLACK);
             if (!white && ++absent <= REPORTED) {
                 missing << "\n  no line at scene (" << q.x << ", " << q.y << ", " << q.z
                         << "): " << white.message();
@@ -239,7 +237,7 @@ testing::AssertionResult axes_seen_from(const Image& picture, const Camera& came
                     break;
                 }
             }
-            if (clear && near(picture.at(x, y), WHITE) && ++stray <= REPORTED) {
+            if (clear && picture.matches(x, y, WHITE) && ++stray <= REPORTED) {
                 missing << "\n  white at (" << x << ", " << y << "), away from every line";
             }
         }
@@ -266,13 +264,13 @@ testing::AssertionResult axes_in_2d(const Image& picture)
     constexpr int MARGIN = 4;
     constexpr int LINE_SLACK = 2;
     for (int y : {MARGIN, cy + 60, cy + 120, picture.height - MARGIN}) {
-        auto white = has_colour_near(picture, cx, y, WHITE, LINE_SLACK);
+        auto white = probe_near(picture, cx, y, WHITE, LINE_SLACK);
         if (!white) {
             missing << "\n  y axis: " << white.message();
         }
     }
     for (int x : {MARGIN, cx / 2, cx + cx / 2, picture.width - MARGIN}) {
-        auto white = has_colour_near(picture, x, cy, WHITE, LINE_SLACK);
+        auto white = probe_near(picture, x, cy, WHITE, LINE_SLACK);
         if (!white) {
             missing << "\n  x axis: " << white.message();
         }

@@ -5,6 +5,7 @@
 
 #include "image.h"
 #include "panel.h"
+#include "probe.h"
 #include "process.h"
 #include "view.h"
 #include "wait.h"

@@ -1,8 +1,15 @@
-// Measurements on screen captures; plain loops, since a capture is at most a
-// window of a few hundred thousand pixels.
+// Measurements on images; plain loops, since an image is at most a window of
+// a few hundred thousand pixels.
 #include "image.h"
 
 #include <algorithm>
+#include <cstdlib>
+
+bool near(const Rgb& a, const Rgb& b, int tolerance)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
 
 Rgb Image::at(int x, int y) const
 {
@@ -12,21 +19,37 @@ Rgb Image::at(int x, int y) const
     return pixels[static_cast<size_t>(y) * width + x];
 }
 
-int count_colour(const Image& image, const Rgb& colour, int tolerance)
+int count_colour(const Image& image, const Rgb& colour)
 {
     int n = 0;
     for (const Rgb& p : image.pixels) {
-        n += near(p, colour, tolerance) ? 1 : 0;
+        n += near(p, colour, image.tolerance()) ? 1 : 0;
     }
     return n;
 }
 
-std::optional<Box> bounding_box(const Image& image, const Rgb& colour, int tolerance)
+int count_inside(const Image& image, const Box& box, const Rgb& colour)
+{
+    int n = 0;
+    for (int y = std::max(box.top, 0); y <= std::min(box.bottom, image.height - 1); ++y) {
+        for (int x = std::max(box.left, 0); x <= std::min(box.right, image.width - 1); ++x) {
+            n += image.matches(x, y, colour) ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+int count_outside(const Image& image, const Box& box, const Rgb& colour)
+{
+    return count_colour(image, colour) - count_inside(image, box, colour);
+}
+
+std::optional<Box> bounding_box(const Image& image, const Rgb& colour)
 {
     std::optional<Box> box;
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
-            if (!near(image.at(x, y), colour, tolerance)) {
+            if (!image.matches(x, y, colour)) {
                 continue;
             }
             if (!box) {
@@ -41,31 +64,17 @@ std::optional<Box> bounding_box(const Image& image, const Rgb& colour, int toler
     return box;
 }
 
-bool same_colour_set(const Image& a, const Image& b, const Rgb& colour, int tolerance)
+bool same_colour_set(const Image& a, const Image& b, const Rgb& colour)
 {
     if (a.width != b.width || a.height != b.height) {
         return false;
     }
     for (size_t i = 0; i < a.pixels.size(); ++i) {
-        if (near(a.pixels[i], colour, tolerance) != near(b.pixels[i], colour, tolerance)) {
+        if (near(a.pixels[i], colour, a.tolerance()) != near(b.pixels[i], colour, b.tolerance())) {
             return false;
         }
     }
     return true;
-}
-
-testing::AssertionResult has_colour_near(const Image& image, int x, int y, const Rgb& colour, int radius,
-                                         int tolerance)
-{
-    for (int dy = -radius; dy <= radius; ++dy) {
-        for (int dx = -radius; dx <= radius; ++dx) {
-            if (near(image.at(x + dx, y + dy), colour, tolerance)) {
-                return testing::AssertionSuccess();
-            }
-        }
-    }
-    return testing::AssertionFailure() << "near (" << x << ", " << y << ") expected " << colour << " within "
-                                       << radius << " px, observed " << image.at(x, y) << " at the centre";
 }
 
 bool operator==(const Image& a, const Image& b)

@@ -1,35 +1,76 @@
-// Screen captures of a window and the few measurements end-to-end tests make
-// on them: counting a colour, its bounding box, comparing two captures.
+// The tests' one picture type, filled from a GL read-back or an X capture,
+// and the measurements tests make on it: counting a colour, its bounding
+// box, comparing two pictures.
 #pragma once
 
 #include "geometry.h"
-#include "probe.h"
 
 #include <optional>
+#include <ostream>
 #include <vector>
+
+struct Rgb {
+    int r, g, b; // 0..255
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Rgb& c)
+{
+    return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+inline bool operator==(const Rgb& a, const Rgb& b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+constexpr Rgb BLACK{0, 0, 0};
+constexpr Rgb WHITE{255, 255, 255};
+constexpr Rgb YELLOW{255, 255, 0};
+
+// True when every channel differs by at most `tolerance`.
+bool near(const Rgb& a, const Rgb& b, int tolerance);
+
+// Where row 0 of an image lies: X windows count rows from the top, GL from
+// the bottom. Coordinates given to an image are in its own convention.
+enum class Origin { TOP_LEFT, BOTTOM_LEFT };
 
 struct Image {
     int width = 0;
     int height = 0;
-    std::vector<Rgb> pixels; // row by row from the top
+    Origin origin = Origin::TOP_LEFT;
+    int channel_bits = 8;     // of the window it came from, the coarsest of red, green and blue
+    std::vector<Rgb> pixels;  // row by row, starting at the origin's row
+    std::vector<float> depth; // 0..1 a pixel, for GL read-backs that asked for it; else empty
 
     // A pixel, or an impossible colour outside the image, so probes off the
     // edge fail instead of reading past it.
     Rgb at(int x, int y) const;
+    float depth_at(int x, int y) const { return depth[static_cast<size_t>(y) * width + x]; }
+    // How far a channel may stray from the colour drawn: three steps of the
+    // window's colour resolution, as piglit allows.
+    int tolerance() const { return 3 << (8 - channel_bits); }
+    bool matches(int x, int y, const Rgb& colour) const { return near(at(x, y), colour, tolerance()); }
 };
 
-// Pixels within `tolerance` of `colour`.
-int count_colour(const Image& image, const Rgb& colour, int tolerance = 8);
+// Pixels of `colour`, in the whole image or inside and outside `box`.
+int count_colour(const Image& image, const Rgb& colour);
+int count_inside(const Image& image, const Box& box, const Rgb& colour);
+int count_outside(const Image& image, const Box& box, const Rgb& colour);
 
 // The smallest box holding every pixel of `colour`, if there is one.
-std::optional<Box> bounding_box(const Image& image, const Rgb& colour, int tolerance = 8);
+std::optional<Box> bounding_box(const Image& image, const Rgb& colour);
 
-// Whether the pixels of `colour` are the same set in both captures.
-bool same_colour_set(const Image& a, const Image& b, const Rgb& colour, int tolerance = 8);
-
-// True when some pixel within `radius` of (x, y) matches `colour`; the
-// failure says what the pixel at (x, y) was.
-testing::AssertionResult has_colour_near(const Image& image, int x, int y, const Rgb& colour, int radius = 2,
-                                         int tolerance = 8);
+// Whether the pixels of `colour` are the same set in both images.
+bool same_colour_set(const Image& a, const Image& b, const Rgb& colour);
 
 bool operator==(const Image& a, const Image& b);
+inline bool operator!=(const Image& a, const Image& b)
+{
+    return !(a == b);
+}
+
+// For failure messages: the size, not the pixels.
+inline std::ostream& operator<<(std::ostream& os, const Image& image)
+{
+    return os << image.width << "x" << image.height << " image";
+}

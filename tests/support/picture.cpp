@@ -43,22 +43,6 @@ Box projected_box(const GlCamera& cam, const Vec3& c, const Vec3& h, int margin_
             static_cast<int>(std::ceil(x1)) + margin_px, static_cast<int>(std::ceil(y1)) + margin_px};
 }
 
-int count_inside(const Frame& f, const Box& box, const Rgb& colour)
-{
-    int n = 0;
-    for (int y = std::max(box.top, 0); y <= std::min(box.bottom, f.height - 1); ++y) {
-        for (int x = std::max(box.left, 0); x <= std::min(box.right, f.width - 1); ++x) {
-            n += near(f.at(x, y), colour) ? 1 : 0;
-        }
-    }
-    return n;
-}
-
-int count_outside(const Frame& f, const Box& box, const Rgb& colour)
-{
-    return f.count(colour) - count_inside(f, box, colour);
-}
-
 Box teapot_box(const GlCamera& cam)
 {
     return projected_box(cam, {teapot_x, teapot_y, teapot_z}, TEAPOT_HALF_EXTENT, 2);

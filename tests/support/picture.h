@@ -4,7 +4,7 @@
 #pragma once
 
 #include "camera.h"
-#include "frame.h"
+#include "image.h"
 
 // Pixels from window point (wx, wy) to the nearest axis segment as `cam`
 // projects it (every end point must lie in front of the eye).
@@ -17,10 +17,6 @@ constexpr Vec3 TEAPOT_HALF_EXTENT{7.5, 3.5, 4.5};
 // The window rectangle (GL coordinates, so `top` is its lower edge) that
 // holds the projection of a box in the scene.
 Box projected_box(const GlCamera& cam, const Vec3& centre, const Vec3& half_extent, int margin_px);
-
-// Pixels of `colour` inside and outside `box`.
-int count_inside(const Frame& f, const Box& box, const Rgb& colour);
-int count_outside(const Frame& f, const Box& box, const Rgb& colour);
 
 // The box around the teapot at its current place in the scene.
 Box teapot_box(const GlCamera& cam);

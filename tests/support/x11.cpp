@@ -8,6 +8,9 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 int ignore_x_error(Display* /*display*/, XErrorEvent* /*error*/)
@@ -122,32 +125,42 @@ bool XConnection::is_viewable(Window w)
     return XGetWindowAttributes(dpy, w, &a) != 0 && a.map_state == IsViewable;
 }
 
-Rgb XConnection::pixel(Window w, int x, int y)
-{
-    const IgnoreErrors guard(dpy);
-    XImage* image = XGetImage(dpy, w, x, y, 1, 1, AllPlanes, ZPixmap);
-    if (image == nullptr) {
-        return {-1, -1, -1};
-    }
-    const unsigned long p = XGetPixel(image, 0, 0);
-    XDestroyImage(image);
-    return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
-            static_cast<int>(p & 0xFF)};
-}
-
 Image XConnection::capture(Window w)
 {
     const Geometry g = geometry(w);
-    Image out{g.width, g.height, {}};
+    return capture(w, {0, 0, g.width - 1, g.height - 1});
+}
+
+Image XConnection::capture(Window w, const Box& area)
+{
+    Image out;
+    if (area.width() <= 0 || area.height() <= 0) {
+        return out;
+    }
     const IgnoreErrors guard(dpy);
-    XImage* image = XGetImage(dpy, w, 0, 0, g.width, g.height, AllPlanes, ZPixmap);
+    XImage* image = XGetImage(dpy, w, area.left, area.top, static_cast<unsigned>(area.width()),
+                              static_cast<unsigned>(area.height()), AllPlanes, ZPixmap);
     if (image == nullptr) {
         return out;
     }
-    out.pixels.reserve(static_cast<size_t>(g.width) * g.height);
-    for (int y = 0; y < g.height; ++y) {
-        for (int x = 0; x < g.width; ++x) {
-            const unsigned long p = XGetPixel(image, x, y);
+    out.width = area.width();
+    out.height = area.height();
+    out.channel_bits = std::clamp(__builtin_popcountl(image->red_mask), 1, 8);
+    out.pixels.reserve(static_cast<size_t>(out.width) * out.height);
+    // The usual 24-bit screen keeps a pixel in 32 bits as 0x00RRGGBB; read
+    // that directly, since the benchmark captures every millisecond.
+    const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&
+                        image->green_mask == 0xFF00 && image->blue_mask == 0xFF &&
+                        image->byte_order == LSBFirst;
+    for (int y = 0; y < out.height; ++y) {
+        const char* row = image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line;
+        for (int x = 0; x < out.width; ++x) {
+            std::uint32_t p = 0;
+            if (direct) {
+                std::memcpy(&p, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
+            } else {
+                p = static_cast<std::uint32_t>(XGetPixel(image, x, y));
+            }
             out.pixels.push_back({static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
                                   static_cast<int>(p & 0xFF)});
         }
@@ -195,6 +208,25 @@ void XConnection::tap(unsigned long keysym)
     key(keysym, false);
     if (shifted) {
         key(XK_Shift_L, false);
+    }
+}
+
+void XConnection::type(const std::string& text)
+{
+    for (const char c : text) {
+        switch (c) {
+        case '\n':
+            tap(XK_Return);
+            break;
+        case '\t':
+            tap(XK_Tab);
+            break;
+        case '\b':
+            tap(XK_BackSpace);
+            break;
+        default:
+            tap(static_cast<unsigned char>(c));
+        }
     }
 }
 

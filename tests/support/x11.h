@@ -3,7 +3,10 @@
 #pragma once
 
 #include "image.h"
-#include "probe.h"
+
+// GoogleTest ahead of Xlib, whose None macro breaks GoogleTest's headers
+// when they come after it, as they do in tests that include this first.
+#include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 
@@ -50,11 +53,11 @@ class XConnection {
     Geometry geometry(Window w);
     bool is_viewable(Window w);
 
-    // A pixel of window `w` read from the screen, window coordinates (origin
-    // at the top left).
-    Rgb pixel(Window w, int x, int y);
-    // The whole of window `w` as the screen shows it, in one request.
+    // Window `w`, or the rectangle `area` of it (window coordinates, origin
+    // at the top left), as the screen shows it, in one request; an empty
+    // image when the window has gone.
     Image capture(Window w);
+    Image capture(Window w, const Box& area);
 
     // Real input through XTest, delivered to whatever is under the pointer
     // or has the focus; each call flushes.
@@ -65,6 +68,9 @@ class XConnection {
     // Press then release; a keysym on the shifted level (XK_Q, XK_R) is typed
     // with Shift held, so the program sees the capital letter.
     void tap(unsigned long keysym);
+    // Each character tapped in turn: '\n' as Return, '\t' as Tab, '\b' as
+    // BackSpace, any other by its Latin-1 keysym, which is its own code.
+    void type(const std::string& text);
     void focus(Window w); // without a window manager
 
   private:

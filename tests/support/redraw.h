@@ -3,27 +3,13 @@
 // no frame of the program contains, so a frame drawn since removes it.
 #pragma once
 
-#include "probe.h"
-
-#include <vector>
+#include "image.h"
 
 constexpr Rgb MARKER{255, 0, 0}; // red: the program draws only yellow and white on black
 
-// The main window's front buffer, read in one go; (0, 0) is the bottom left.
-struct Frame {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb; // 3 bytes a pixel, bottom row first
-    std::vector<float> depth;       // 0..1 a pixel, empty unless asked for
-
-    Rgb at(int x, int y) const;
-    float depth_at(int x, int y) const { return depth[static_cast<size_t>(y) * width + x]; }
-    int count(const Rgb& colour, int tolerance = 8) const; // pixels of that colour
-};
-
-// Makes the main window current and reads its whole client area, at the
-// size GLUT reports for it now.
-Frame read_frame(bool with_depth = false);
+// Makes the main window current and reads its whole client area at the size
+// GLUT reports for it now (GL coordinates, origin at the bottom left).
+Image read_main_window(bool with_depth = false);
 
 // Paints the whole main window with MARKER (its clear colour is restored).
 void mark_main_window();
