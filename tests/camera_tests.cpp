@@ -2,6 +2,7 @@
 // the eye is, what it looks at, the lens, and that odd window sizes and the
 // steepest orbit angles still give a usable matrix.
 #include "camera.h"
+#include "gl_readback.h"
 #include "program.h"
 #include "scene.h"
 
@@ -58,14 +59,6 @@ void expect_start_lens(const GlCamera& cam, double aspect)
     EXPECT_NEAR(l.near_plane, 1.0, 10 * MATRIX_PRECISION);
     // The far plane comes from a difference of nearly equal entries.
     EXPECT_NEAR(l.far_plane, 100.0, 1e-3);
-}
-
-GLenum drain_gl_errors()
-{
-    GLenum first = glGetError();
-    while (glGetError() != GL_NO_ERROR) {
-    }
-    return first;
 }
 
 } // namespace
@@ -208,9 +201,9 @@ TEST_P(CameraWindowSize, AspectIsWidthOverHeight)
     const WindowSize& s = std::get<0>(GetParam());
     view_radio->set_int_val(std::get<1>(GetParam()));
     glutSetWindow(main_window);
-    drain_gl_errors();
+    take_gl_errors();
     reshape(s.width, s.height);
-    EXPECT_EQ(drain_gl_errors(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_TRUE(no_gl_error("after reshape"));
     EXPECT_EQ(window_width, s.width);
     EXPECT_EQ(window_height, s.height);
     const GlCamera cam = read_camera();
@@ -225,7 +218,7 @@ TEST_P(CameraWindowSize, AspectIsWidthOverHeight)
 
     // A frame at that size draws without a GL error too.
     display();
-    EXPECT_EQ(drain_gl_errors(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_TRUE(no_gl_error("after a frame"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,10 +4,10 @@
 // DEMO_FUZZ_SEED replays a failure, DEMO_FUZZ_EVENTS changes the length.
 #include "animation.h"
 #include "controls.h"
+#include "gl_readback.h"
 #include "program.h"
 #include "scene.h"
 
-#include <GL/glu.h>
 #include <GL/glui.h>
 #include <GL/glut.h>
 #include <gtest/gtest.h>
@@ -257,12 +257,11 @@ testing::AssertionResult frame_invariants()
             return testing::AssertionFailure() << " model-view[" << i << "] = " << model[i];
         }
     }
-    const GLenum error = glGetError();
-    if (error != GL_NO_ERROR) {
-        return testing::AssertionFailure() << " glGetError() = " << error << " ("
-                                           << reinterpret_cast<const char*>(gluErrorString(error)) << ")";
+    auto gl = no_gl_error("since the last check");
+    if (!gl) {
+        return testing::AssertionFailure() << " " << gl.message();
     }
-    return testing::AssertionSuccess();
+    return gl;
 }
 
 } // namespace
@@ -274,8 +273,7 @@ TEST(Fuzz, RandomInputKeepsTheSceneSound)
     RecordProperty("seed", std::to_string(seed));
     start_program();
     draw_frame();
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    take_gl_errors();
 
     Inputs inputs(seed);
     std::vector<Event> recent; // the last few events, for the failure report
