@@ -1,8 +1,10 @@
-// The built program started on the test's display and watched only from
-// outside: its main window, the picture the screen shows, and real keys and
-// clicks sent to it.
+// The built program started on the test's display and driven only from
+// outside: its windows found, real keys and clicks sent to it, and its
+// picture polled until it shows what a test waits for (capture_checks.h
+// judges what a picture shows).
 #pragma once
 
+#include "capture_checks.h"
 #include "image.h"
 #include "panel.h"
 #include "probe.h"
@@ -83,20 +85,6 @@ class Demo {
     Window panel_window = 0;
     PanelControls controls{};
 };
-
-// The screen box the teapot can cover anywhere on its path (x from -5 to 5
-// plus its own size, at y = 5, z = 0) as `camera` sees it; the whole window
-// when part of it is out of view.
-Box teapot_swept_region(const Camera& camera, int width = 640, int height = 480);
-
-// Whether the white axes and ticks of the picture lie where `camera` puts
-// them: points along every line must be white (unless the teapot may stand
-// in front), and no pixel well away from all lines may be.
-testing::AssertionResult axes_seen_from(const Image& picture, const Camera& camera);
-
-// The axes in the 2D view as a person would put it: y a vertical line
-// through the centre column, x a horizontal one through the centre row.
-testing::AssertionResult axes_in_2d(const Image& picture);
 
 // Demo::wait_for_picture with axes_seen_from as the predicate; the failure
 // tells what was wrong with the last picture.
