@@ -3,7 +3,7 @@
 // peak memory, the timer's real period and the cost of one frame; prints a
 // Markdown table of medians with each figure's ratio to the floor.
 #include "display.h"
-#include "panel.h"
+#include "panel_layout.h"
 #include "process.h"
 #include "wait.h"
 #include "x11.h"

@@ -2,7 +2,7 @@
 // and wheel turns in both windows for a while, after which it must still run
 // with flat memory and quit on Esc. DEMO_SOAK_SECONDS sets the length (30 s
 // under CI, 5 s otherwise); DEMO_SOAK_SEED replays a run's input.
-#include "panel.h"
+#include "panel_layout.h"
 #include "process.h"
 #include "wait.h"
 #include "x11.h"

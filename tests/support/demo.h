@@ -6,7 +6,7 @@
 
 #include "capture_checks.h"
 #include "image.h"
-#include "panel.h"
+#include "panel_layout.h"
 #include "probe.h"
 #include "process.h"
 #include "view.h"

@@ -1,6 +1,6 @@
 // Connected patches of non-background pixels, sorted into the panel's
 // controls by their size and place.
-#include "panel.h"
+#include "panel_layout.h"
 
 #include <algorithm>
 #include <cstdlib>
