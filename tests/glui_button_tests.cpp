@@ -1,7 +1,7 @@
 // Buttons under real XTest input: a click calls back once with the button's
 // id, only a release over the button counts, and clicks sent back to back
 // are all counted.
-#include "glui_harness.h"
+#include "panel_fixture.h"
 
 #include <climits>
 

@@ -1,7 +1,7 @@
 // Keyboard use of the panel through XTest: Tab walks the controls, Space or
 // Enter presses the focused one, typing edits the focused spinner, and no
 // key reaches the main window's handlers.
-#include "glui_harness.h"
+#include "panel_fixture.h"
 
 #include <X11/keysym.h>
 

@@ -1,7 +1,7 @@
 // The radio group: clicks call back only on a change and after the live
 // variable holds the new value; set_int_val changes the picture but calls
 // nothing, and ignores values that name no button.
-#include "glui_harness.h"
+#include "panel_fixture.h"
 
 #include <climits>
 

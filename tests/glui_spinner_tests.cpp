@@ -1,7 +1,7 @@
 // The spinner: clamped on every route (set_int_val, limits, arrows, typing),
 // typed text committed by Enter or by leaving the field, arrows that repeat
 // while held, and callbacks only for real changes, after the live variable.
-#include "glui_harness.h"
+#include "panel_fixture.h"
 
 #include <climits>
 

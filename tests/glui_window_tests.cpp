@@ -1,7 +1,7 @@
 // The panel window: where it opens, its size fitted to the controls, GLUT's
 // current window left alone by every building call, GL state kept to the
 // panel's own context, and no frames while nothing happens.
-#include "glui_harness.h"
+#include "panel_fixture.h"
 
 #include <GL/freeglut.h>
 

@@ -1,6 +1,6 @@
 // The panel tests' fixture: one GLUT and one main window per process, a fresh
 // panel per test, and XTest input aimed at the panel's controls.
-#include "glui_harness.h"
+#include "panel_fixture.h"
 
 #include <GL/freeglut.h>
 
