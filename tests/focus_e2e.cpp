@@ -1,141 +1,56 @@
 // Keyboard focus in the built program: keys typed while the panel has the
 // focus belong to the panel, so its quit keys do not quit and digits typed
 // into the Speed field set the speed, seen as the teapot stopping and moving.
-#include "process.h"
-#include "wait.h"
-#include "x11.h"
+#include "demo.h"
 
-#include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdint>
 #include <ostream>
 #include <string>
-#include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // Five animation ticks: long enough for a moving teapot to shift some pixel,
 // even where it turns round and moves slowest.
 constexpr auto STILL_FOR = 500ms;
 constexpr int TABS_TO_SPEED = 4; // Start / Stop, 2D, 3D, then the Speed field
 
-// The main window's pixels as the X server has them, 0xRRGGBB each.
-std::vector<uint32_t> grab(Display* dpy, Window w, int width, int height)
-{
-    std::vector<uint32_t> pixels;
-    XImage* image = XGetImage(dpy, w, 0, 0, width, height, AllPlanes, ZPixmap);
-    if (image == nullptr) {
-        return pixels;
-    }
-    pixels.reserve(static_cast<size_t>(width) * height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
-        }
-    }
-    XDestroyImage(image);
-    return pixels;
-}
-
 class Focus : public testing::Test {
   protected:
     void SetUp() override
     {
-        const auto found_main = x.wait_for_window("GLUT test", 20s);
-        ASSERT_TRUE(found_main.has_value()) << "no main window";
-        main_win = *found_main;
-        const auto found_panel = x.wait_for_window("GLUI test", 20s);
-        ASSERT_TRUE(found_panel.has_value()) << "no panel window";
-        panel = *found_panel;
-        const Geometry g = x.geometry(main_win);
-        width = g.width;
-        height = g.height;
-        ASSERT_TRUE(wait_until([&] { return shows_teapot(); }, 20s)) << "the teapot never appeared";
+        ASSERT_TRUE(demo.wait_until_shown());
+        ASSERT_TRUE(demo.wait_for_panel());
         ASSERT_TRUE(moves()) << "the teapot does not move at the start";
     }
 
-    std::vector<uint32_t> picture() { return grab(x.display(), main_win, width, height); }
-
-    bool shows_teapot()
-    {
-        for (const uint32_t p : picture()) {
-            if (p == 0xFFFF00) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    // The picture changes within a few ticks.
-    bool moves()
-    {
-        const auto before = picture();
-        return wait_until([&] { return picture() != before; }, 5s);
-    }
-
-    // The picture stays the same for STILL_FOR, while the program lives.
-    bool stands_still()
-    {
-        auto last = picture();
-        auto since = Clock::now();
-        return wait_until(
-            [&] {
-                auto now = picture();
-                if (now != last || now.empty()) {
-                    last = now;
-                    since = Clock::now();
-                    return false;
-                }
-                return Clock::now() - since >= STILL_FOR;
-            },
-            10s);
-    }
+    testing::AssertionResult moves() { return demo.wait_for_change(demo.picture()); }
+    testing::AssertionResult stands_still() { return demo.wait_until_still(nullptr, STILL_FOR); }
 
     void focus_panel()
     {
-        x.focus(panel);
-        x.move_pointer(panel, 1, 1); // on no control
+        demo.x.focus(demo.panel_window);
+        demo.x.move_pointer(demo.panel_window, 1, 1); // on no control
     }
 
-    void tap(unsigned long keysym, bool shift = false)
-    {
-        if (shift) {
-            x.key(XK_Shift_L, true);
-        }
-        x.tap(keysym);
-        if (shift) {
-            x.key(XK_Shift_L, false);
-        }
-    }
+    void tap(unsigned long keysym) { demo.x.tap(keysym); }
 
     // Ends the program the normal way, so each test also sees it quit.
     void quit_from_main_window()
     {
-        x.focus(main_win);
-        x.move_pointer(main_win, width / 2, height / 2);
-        x.tap(XK_Escape);
-        const auto status = demo.wait_exit(10s);
+        demo.press(XK_Escape);
+        const auto status = demo.process.wait_exit(CHANGE_DEADLINE);
         ASSERT_TRUE(status.has_value()) << "Esc in the main window did not end the program";
         EXPECT_EQ(exit_code(*status), 0);
     }
 
-    ChildProcess demo{DEMO_BINARY};
-    XConnection x;
-    Window main_win = 0;
-    Window panel = 0;
-    int width = 0;
-    int height = 0;
+    Demo demo;
 };
 
 struct QuitKey {
     const char* name;
-    unsigned long keysym;
-    bool shift;
+    unsigned long keysym; // a shifted one (XK_Q) is typed with Shift held
 };
 
 // Names the case in test listings, instead of its bytes.
@@ -149,19 +64,18 @@ class QuitKeyInPanel : public Focus, public testing::WithParamInterface<QuitKey>
 TEST_P(QuitKeyInPanel, LeavesTheProgramRunning)
 {
     focus_panel();
-    tap(GetParam().keysym, GetParam().shift);
+    tap(GetParam().keysym);
     // Then Start / Stop by keyboard: once the teapot has stopped, the panel
     // has handled every key typed before, and the quit key did not quit.
     tap(XK_Tab);
     tap(XK_space);
     EXPECT_TRUE(stands_still()) << "Start / Stop did not stop the teapot";
-    ASSERT_TRUE(demo.running()) << "the key typed into the panel ended the program";
+    ASSERT_TRUE(demo.process.running()) << "the key typed into the panel ended the program";
     quit_from_main_window();
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, QuitKeyInPanel,
-                         testing::Values(QuitKey{"q", XK_q, false}, QuitKey{"Q", XK_q, true},
-                                         QuitKey{"Esc", XK_Escape, false}),
+                         testing::Values(QuitKey{"q", XK_q}, QuitKey{"Q", XK_Q}, QuitKey{"Esc", XK_Escape}),
                          [](const testing::TestParamInfo<QuitKey>& info) {
                              return std::string(info.param.name);
                          });
@@ -176,14 +90,14 @@ TEST_F(Focus, DigitsTypedIntoTheSpeedFieldSetTheSpeed)
     tap(XK_Return);
     // Speed 0: the animation still runs and redraws, with the teapot in place.
     EXPECT_TRUE(stands_still()) << "speed 0 typed into the panel did not stop the teapot";
-    ASSERT_TRUE(demo.running());
+    ASSERT_TRUE(demo.process.running());
 
     // The field keeps the focus; a new number sets the teapot going again,
     // which a Start / Stop press could not have done here.
     tap(XK_3);
     tap(XK_Return);
     EXPECT_TRUE(moves()) << "speed 3 typed into the panel did not set the teapot going";
-    ASSERT_TRUE(demo.running());
+    ASSERT_TRUE(demo.process.running());
     quit_from_main_window();
 }
 
