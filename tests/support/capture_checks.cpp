@@ -57,8 +57,7 @@ testing::AssertionResult axes_seen_from(const Image& picture, const Camera& came
         }
         for (int k = 1; k < SAMPLES; ++k) {
             const double t = static_cast<double>(k) / SAMPLES;
-            const Vec3 q{s.from.x + (s.to.x - s.from.x) * t, s.from.y + (s.to.y - s.from.y) * t,
-                         s.from.z + (s.to.z - s.from.z) * t};
+            const Vec3 q = s.from + (s.to - s.from) * t;
             const auto p = project(camera, q.x, q.y, q.z, w, h);
             if (!p || !inside(*p, w, h, MARGIN) || teapot_may_hide(camera, q.x, q.y, q.z)) {
                 continue;

@@ -132,8 +132,8 @@ project_segment(const Camera& camera, const Segment3& segment, int width, int he
         }
     }
     const Vec3 d = b - a;
-    const Vec3 from{a.x + d.x * t0, a.y + d.y * t0, a.z + d.z * t0};
-    const Vec3 to{a.x + d.x * t1, a.y + d.y * t1, a.z + d.z * t1};
+    const Vec3 from = a + d * t0;
+    const Vec3 to = a + d * t1;
     return std::pair{screen_of(f, from, width, height), screen_of(f, to, width, height)};
 }
 
