@@ -12,35 +12,13 @@
 
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-// The full path of `name` on PATH; ChildProcess takes a path.
-std::string find_program(const std::string& name)
-{
-    const char* path = std::getenv("PATH");
-    std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
-    for (std::size_t start = 0; start <= dirs.size();) {
-        std::size_t colon = dirs.find(':', start);
-        if (colon == std::string::npos) {
-            colon = dirs.size();
-        }
-        std::string candidate = dirs.substr(start, colon - start) + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0) {
-            return candidate;
-        }
-        start = colon + 1;
-    }
-    return {};
-}
 
 std::vector<unsigned long> window_list_property(Display* dpy, Window w, const char* name)
 {
@@ -78,11 +56,11 @@ class WindowManager {
   public:
     explicit WindowManager(XConnection& x) : x(x)
     {
-        const std::string openbox = find_program("openbox");
-        if (openbox.empty()) {
-            throw std::runtime_error("openbox is not installed (scripts/install-deps installs it)");
+        try {
+            process.emplace("openbox", std::vector<std::string>{"--sm-disable"});
+        } catch (const std::runtime_error& e) {
+            throw std::runtime_error(std::string(e.what()) + " (scripts/install-deps installs openbox)");
         }
-        process.emplace(openbox, std::vector<std::string>{"--sm-disable"});
         if (!wait_until(
                 [&] {
                     return !window_list_property(x.display(), root(), "_NET_SUPPORTING_WM_CHECK").empty();

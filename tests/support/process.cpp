@@ -1,30 +1,29 @@
-// fork/exec of the program under test and deadline-bound waiting for it.
+// posix_spawnp of the program under test and deadline-bound waiting for it.
 #include "process.h"
 
 #include "wait.h"
 
 #include <csignal>
+#include <cstring>
 #include <fstream>
-#include <sstream>
+#include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
 
-ChildProcess::ChildProcess(const std::string& path, const std::vector<std::string>& args)
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args)
 {
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(path.c_str()));
+    argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& a : args) {
         argv.push_back(const_cast<char*>(a.c_str()));
     }
     argv.push_back(nullptr);
-    child = fork();
-    if (child < 0) {
-        throw std::runtime_error("fork failed");
-    }
-    if (child == 0) {
-        execv(path.c_str(), argv.data());
-        _exit(127);
+    const int error = posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (error != 0) {
+        child = -1;
+        status = 0;
+        throw std::runtime_error("cannot start " + program + ": " + std::strerror(error));
     }
 }
 
@@ -58,30 +57,6 @@ std::optional<int> ChildProcess::wait_exit(std::chrono::milliseconds deadline)
 long ChildProcess::resident_kib()
 {
     return status_kib(child, "VmRSS");
-}
-
-double ChildProcess::cpu_seconds()
-{
-    std::ifstream in("/proc/" + std::to_string(child) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // Fields after the command name, which may itself hold spaces.
-    const auto close = text.rfind(')');
-    if (close == std::string::npos) {
-        return 0;
-    }
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    unsigned long utime = 0;
-    unsigned long stime = 0;
-    for (int i = 3; fields >> field; ++i) {
-        if (i == 14) {
-            utime = std::stoul(field);
-        } else if (i == 15) {
-            stime = std::stoul(field);
-            break;
-        }
-    }
-    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 int exit_code(int wait_status)

@@ -10,8 +10,9 @@
 
 class ChildProcess {
   public:
-    // Starts `path` with `args` in the test's environment (its DISPLAY).
-    explicit ChildProcess(const std::string& path, const std::vector<std::string>& args = {});
+    // Starts `program` (a path, or a name looked up on PATH) with `args` in
+    // the test's environment (its DISPLAY); throws when it cannot be started.
+    explicit ChildProcess(const std::string& program, const std::vector<std::string>& args = {});
     ~ChildProcess(); // kills the child if it still runs
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -22,8 +23,7 @@ class ChildProcess {
     // The raw wait status once the child has ended, or nothing at the deadline.
     std::optional<int> wait_exit(std::chrono::milliseconds deadline);
 
-    long resident_kib();  // VmRSS from /proc, 0 once ended
-    double cpu_seconds(); // user + system time so far, from /proc
+    long resident_kib(); // VmRSS from /proc, 0 once ended
 
   private:
     pid_t child = -1;
