@@ -17,7 +17,9 @@
 
 namespace {
 
-// GL keeps its matrices in single precision, so what comes back is good to
+// Expected cameras are written out (50 units, 30 degrees, planes at 1 and
+// 100) rather than taken from scene.h, so they check the program's values
+// too. GL keeps its matrices in single precision, so what comes back is good to
 // about 1e-7 relative.
 constexpr double MATRIX_PRECISION = 1e-6;
 
@@ -214,7 +216,8 @@ TEST_P(CameraWindowSize, AspectIsWidthOverHeight)
     EXPECT_EQ(cam.view[3], s.height);
     expect_identity_projection(cam);
     expect_start_lens(cam, s.aspect);
-    expect_near(eye_position(cam), view_mode != 0 ? orbit_eye() : Vec3{0, 0, 50}, 50 * MATRIX_PRECISION);
+    expect_near(eye_position(cam), view_mode != 0 ? orbit_eye() : Vec3{0, 0, EYE_2D_HEIGHT},
+                50 * MATRIX_PRECISION);
 
     // A frame at that size draws without a GL error too.
     display();

@@ -20,9 +20,9 @@
 
 namespace {
 
-constexpr double NINETY_DEGREES = 90 * 3.141592 / 180; // with the program's short pi
-constexpr double TOP = 1.5707959999999999;             // elevation after 13 Up presses from the start
-constexpr double BOTTOM = -1.5707959999999996;         // after 23 Down presses
+constexpr double NINETY_DEGREES = degrees_to_radians(90); // with the program's short pi
+constexpr double TOP = 1.5707959999999999;                // elevation after 13 Up presses from the start
+constexpr double BOTTOM = -1.5707959999999996;            // after 23 Down presses
 
 class Controls : public testing::Test {
   protected:
@@ -130,7 +130,7 @@ TEST_F(Controls, RTogglesTheViewWithThePanelFollowing)
             << "the window is not cleared by the key itself";
         ASSERT_TRUE(redrawn_after_events());
         glutSetWindow(main_window);
-        expect_eye(mode != 0 ? orbit_eye() : Vec3{0, 0, 50});
+        expect_eye(mode != 0 ? orbit_eye() : Vec3{0, 0, EYE_2D_HEIGHT});
     }
 }
 
@@ -170,7 +170,7 @@ TEST_F(Controls, PageDownStopsAtExactly2After48Presses)
 {
     for (int press_number = 1; press_number <= 48; ++press_number) {
         press_special(GLUT_KEY_PAGE_DOWN);
-        ASSERT_EQ(distance, 50.0 - press_number);
+        ASSERT_EQ(distance, START_DISTANCE - press_number);
     }
     EXPECT_EQ(distance, 2.0);
     press_special(GLUT_KEY_PAGE_DOWN, 10);
@@ -202,9 +202,9 @@ TEST_F(Controls, LeftAndRightStepTheAzimuthWithoutWrapping)
             ASSERT_EQ(azimuth, way.key == GLUT_KEY_RIGHT ? before + ANGLE_STEP : before - ANGLE_STEP)
                 << "press " << press_number;
         }
-        EXPECT_NEAR(azimuth, START_AZIMUTH + way.sign * 2 * 3.141592, 1e-12);
+        EXPECT_NEAR(azimuth, START_AZIMUTH + way.sign * 2 * PI_APPROX, 1e-12);
         press_special(way.key, 72);
-        EXPECT_NEAR(azimuth, START_AZIMUTH + way.sign * 4 * 3.141592, 1e-12);
+        EXPECT_NEAR(azimuth, START_AZIMUTH + way.sign * 4 * PI_APPROX, 1e-12);
     }
     EXPECT_EQ(elevation, START_ELEVATION);
     EXPECT_EQ(distance, START_DISTANCE);

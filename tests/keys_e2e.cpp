@@ -3,6 +3,7 @@
 // them, r switches between the 3D and 2D views, and everything else is
 // ignored. (r and the panel's radio group: panel_e2e.)
 #include "demo.h"
+#include "scene.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ namespace {
 
 // The program turns degrees into radians with pi to six decimals, which only
 // shows right next to the poles: its 90 degrees is this many true degrees.
-constexpr double PROGRAM_RIGHT_ANGLE = 90 * 3.141592 / 3.14159265358979323846;
+constexpr double PROGRAM_RIGHT_ANGLE = 90 * PI_APPROX / 3.14159265358979323846;
 
 Camera orbit(double distance, double azimuth, double elevation)
 {

@@ -22,9 +22,14 @@ TEST(SceneConstants, AnglesAreExactDoubles)
     EXPECT_EQ(START_AZIMUTH, 1.0471973333333333);
 }
 
+// Written out, not derived: the values the program is meant to have.
 TEST(SceneConstants, CameraAndControlConstants)
 {
     EXPECT_EQ(START_DISTANCE, 50.0);
+    EXPECT_EQ(EYE_2D_HEIGHT, 50.0);
+    EXPECT_EQ(TEAPOT_SWING, 5.0);
+    EXPECT_EQ(TEAPOT_START_X, 5.0);
+    EXPECT_EQ(TEAPOT_START_Y, 5.0);
     EXPECT_EQ(FIELD_OF_VIEW, 30.0);
     EXPECT_EQ(NEAR_PLANE, 1.0);
     EXPECT_EQ(FAR_PLANE, 100.0);

@@ -32,7 +32,7 @@ class Timer : public testing::Test {
 // One step of the phase, in the timer's own order of operations.
 double next_phase(double phase_before, int speed_degrees)
 {
-    return (speed_degrees * 3.141592) / 180 + phase_before;
+    return (speed_degrees * PI_APPROX) / 180 + phase_before;
 }
 
 // Waits for a tick of GLUT's own timer queue while the animation is stopped:
@@ -77,12 +77,12 @@ TEST_P(TimerSequence, TeapotFollowsCosineOfPhaseBeforeTheStep)
         }
         ASSERT_LE(std::fabs(teapot_x), 5.0);
         // Repeated addition stays within rounding of the product.
-        ASSERT_NEAR(phase, tick * (c.speed * 3.141592 / 180), 1e-13 * tick * (c.speed + 1));
+        ASSERT_NEAR(phase, tick * (c.speed * PI_APPROX / 180), 1e-13 * tick * (c.speed + 1));
     }
     EXPECT_EQ(teapot_y, 5.0);
     EXPECT_EQ(teapot_z, 0.0);
     if (c.speed > 0) {
-        EXPECT_GT(phase, 2 * 3.141592) << "the phase grows past a full turn";
+        EXPECT_GT(phase, 2 * PI_APPROX) << "the phase grows past a full turn";
     }
 }
 
@@ -107,7 +107,7 @@ TEST_F(Timer, StartUpSpeedSwingsOnceIn72Ticks)
     for (int tick = 38; tick <= 72; ++tick) {
         timer(0);
     }
-    EXPECT_NEAR(phase, 2 * 3.141592, 1e-12);
+    EXPECT_NEAR(phase, 2 * PI_APPROX, 1e-12);
     timer(0);
     EXPECT_NEAR(teapot_x, 5.0, 1e-9) << "72 ticks make one full back-and-forth";
 }

@@ -1,6 +1,7 @@
 // In-process start-up of the demo for the tests.
 #include "program.h"
 
+#include "controls.h"
 #include "display.h"
 #include "scene.h"
 #include "startup.h"
@@ -77,8 +78,8 @@ void reset_scene()
     glutSetWindow(main_window);
     init_scene();
     running = 0;
-    view_radio->set_int_val(1);
-    speed_spinner->set_int_val(5);
+    view_radio->set_int_val(START_VIEW_MODE);
+    speed_spinner->set_int_val(START_SPEED);
 }
 
 int other_window()

@@ -22,7 +22,7 @@ void pump_events();
 // Makes the main window current and draws one frame into it now.
 void draw_frame();
 
-// The scene as start-up leaves it (3D view, speed 5, teapot at x = 5), but
+// The scene as start-up leaves it (3D view, start speed, teapot at its start), but
 // stopped, so no timer tick moves or redraws anything behind a test's back.
 // Leaves the main window current.
 void reset_scene();

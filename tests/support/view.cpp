@@ -8,6 +8,8 @@
 
 namespace {
 
+// Written out, not taken from scene.h: this model is an independent check of
+// the program's camera, with a precise pi.
 constexpr double PI = 3.14159265358979323846;
 constexpr double FIELD_OF_VIEW_DEGREES = 30;
 constexpr double NEAR = 1;
