@@ -25,8 +25,9 @@ inline Box to_box(const glui_testing::Rect& r)
     return {r.x, r.y, r.x + r.w - 1, r.y + r.h - 1};
 }
 
-// Ids as in the demo; Exit doubles as the sentinel that proves earlier
-// events were handled.
+// Ids as in the demo, written out: these are tests of the library, not of the
+// program. Exit doubles as the sentinel that proves earlier events were
+// handled.
 constexpr int ID_START = 0;
 constexpr int ID_RADIO = 1;
 constexpr int ID_SPIN = 2;
