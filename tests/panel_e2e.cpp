@@ -130,21 +130,12 @@ TEST_F(Panel, TypedSpeedIsHeldAtTen)
 
 TEST_F(Panel, SpeedFieldShowsTheValue)
 {
-    const Image before = demo.panel_picture();
-    const auto field = [&](const Image& p) {
-        std::vector<Rgb> pixels;
-        for (int y = demo.controls.speed_field.top; y <= demo.controls.speed_field.bottom; ++y) {
-            for (int x = demo.controls.speed_field.left; x <= demo.controls.speed_field.right; ++x) {
-                pixels.push_back(p.at(x, y));
-            }
-        }
-        return pixels;
-    };
-    const auto five = field(before);
+    const auto field = [&] { return demo.x.capture(demo.panel_window, demo.controls.speed_field); };
+    const Image five = field();
     demo.click_panel(demo.controls.speed_up);
-    EXPECT_TRUE(wait_until([&] { return field(demo.panel_picture()) != five; }, CHANGE_DEADLINE));
+    EXPECT_TRUE(wait_until([&] { return field() != five; }, CHANGE_DEADLINE));
     demo.click_panel(demo.controls.speed_down);
-    EXPECT_TRUE(wait_until([&] { return field(demo.panel_picture()) == five; }, CHANGE_DEADLINE));
+    EXPECT_TRUE(wait_until([&] { return field() == five; }, CHANGE_DEADLINE));
 }
 
 TEST_F(Panel, ExitEndsTheProcessWithStatusZero)
