@@ -4,13 +4,15 @@
 #include "wait.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
 
-ChildProcess::ChildProcess(const std::string& path, const std::vector<std::string>& args)
+ChildProcess::ChildProcess(const std::string& path, const std::vector<std::string>& args,
+                           const std::string& stderr_path)
 {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.c_str()));
@@ -23,6 +25,13 @@ ChildProcess::ChildProcess(const std::string& path, const std::vector<std::strin
         throw std::runtime_error("fork failed");
     }
     if (child == 0) {
+        if (!stderr_path.empty()) {
+            const int fd = open(stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0 || dup2(fd, STDERR_FILENO) < 0) {
+                _exit(126);
+            }
+            close(fd);
+        }
         execv(path.c_str(), argv.data());
         _exit(127);
     }

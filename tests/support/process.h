@@ -10,8 +10,10 @@
 
 class ChildProcess {
   public:
-    // Starts `path` with `args` in the test's environment (its DISPLAY).
-    explicit ChildProcess(const std::string& path, const std::vector<std::string>& args = {});
+    // Starts `path` with `args` in the test's environment (its DISPLAY);
+    // its standard error goes to the file `stderr_path` when one is named.
+    explicit ChildProcess(const std::string& path, const std::vector<std::string>& args = {},
+                          const std::string& stderr_path = {});
     ~ChildProcess(); // kills the child if it still runs
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
