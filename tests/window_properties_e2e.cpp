@@ -89,7 +89,10 @@ TEST(WindowProperties, BothWindowsCarryTheWmClassTheMenuEntryNames)
         SCOPED_TRACE(title);
         const auto w = p.x.wait_for_window(title, SHOW_DEADLINE);
         ASSERT_TRUE(w.has_value());
-        const ClassHint hint = class_hint(p.x.display(), *w);
+        // GLUT maps a window before it returns it, so the class comes just after.
+        ClassHint hint;
+        EXPECT_TRUE(wait_until([&] { return !(hint = class_hint(p.x.display(), *w)).name.empty(); }))
+            << "no WM_CLASS";
         EXPECT_EQ(hint.name, "teapot-demo");
         EXPECT_EQ(hint.res_class, startup_class);
     }
