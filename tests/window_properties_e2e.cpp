@@ -189,7 +189,8 @@ TEST_P(TooLargeWindow, IsShrunkToTheRenderersLimitSaidOnceAndTheProgramRunsOn)
     std::optional<std::pair<int, int>> size;
     ASSERT_TRUE(wait_until([&] { return (size = announced_size(p.errors())).has_value(); }, SHRINK_DEADLINE))
         << "nothing said on stderr; the program " << (p.process.running() ? "runs" : "ended");
-    const auto [width, height] = *size;
+    const int width = size->first;
+    const int height = size->second;
     EXPECT_LT(width, 32766);
     EXPECT_LT(height, 32766);
     const auto shrunk = [&] {
