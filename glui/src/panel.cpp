@@ -105,7 +105,7 @@ float Panel::delta_time()
     return std::max(dt, 1e-5F);
 }
 
-bool Panel::drawable(int width, int height)
+bool Panel::drawable(int w, int h)
 {
     // A frame larger than the renderer's viewport crashes it (llvmpipe:
     // beyond 16384 pixels); asked once, in the panel's context.
@@ -113,17 +113,17 @@ bool Panel::drawable(int width, int height)
     if (limit[0] == 0) {
         glGetIntegerv(GL_MAX_VIEWPORT_DIMS, limit);
     }
-    if (limit[0] <= 0 || limit[1] <= 0 || (width <= limit[0] && height <= limit[1])) {
+    if (limit[0] <= 0 || limit[1] <= 0 || (w <= limit[0] && h <= limit[1])) {
         return true;
     }
-    const int new_width = std::min(width, static_cast<int>(limit[0]));
-    const int new_height = std::min(height, static_cast<int>(limit[1]));
+    const int new_width = std::min(w, static_cast<int>(limit[0]));
+    const int new_height = std::min(h, static_cast<int>(limit[1]));
     if (!told_too_large) {
         told_too_large = true;
         std::fprintf(
             stderr,
-            "GLUI: a %dx%d panel window is larger than the renderer can draw; shrinking it to %dx%d\n", width,
-            height, new_width, new_height);
+            "GLUI: a %dx%d panel window is larger than the renderer can draw; shrinking it to %dx%d\n", w, h,
+            new_width, new_height);
     }
     WindowScope keep(window_id);
     glutReshapeWindow(new_width, new_height);

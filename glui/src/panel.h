@@ -120,24 +120,24 @@ class Panel {
     bool repeat_pending() const { return timers_pending > 0; }
 
   private:
-    void run_frame();                     // one ImGui frame, drawn and shown, then the callbacks
-    void ensure_laid_out();               // before the first input: a frame, if none ran yet
-    void begin_frame();                   // ImGui's NewFrame with the window's size and the time
-    void build(Frame& frame);             // every control draws itself, top to bottom
-    void draw_frame();                    // ImGui's draw lists into the window, then a swap
-    void run_callbacks();                 // the callbacks the frame collected
-    ImVec2 measure();                     // the window size that fits the controls
-    void fit_window();                    // resizes the window to measure()
-    void arm_repeat(unsigned ms);         // one repeat timer, `ms` from now
-    void after_arrow_frame();             // arms the first repeat when an arrow went down
-    void tab(int direction);              // focus to the next (+1) or previous (-1) stop
-    int focused_stop() const;             // index into state.stops, -1 for none
-    bool field_focused() const;           // the focused stop is a text field
-    void type_char(unsigned char c);      // a printable key going down
-    void feed_key(int index, bool down);  // a key table entry, answered with a frame
-    void update_modifiers();              // Shift, Ctrl and Alt from GLUT
-    float delta_time();                   // seconds since the last frame, never 0
-    bool drawable(int width, int height); // within the renderer's limit, else shrinks the window
+    void run_frame();                    // one ImGui frame, drawn and shown, then the callbacks
+    void ensure_laid_out();              // before the first input: a frame, if none ran yet
+    void begin_frame();                  // ImGui's NewFrame with the window's size and the time
+    void build(Frame& frame);            // every control draws itself, top to bottom
+    void draw_frame();                   // ImGui's draw lists into the window, then a swap
+    void run_callbacks();                // the callbacks the frame collected
+    ImVec2 measure();                    // the window size that fits the controls
+    void fit_window();                   // resizes the window to measure()
+    void arm_repeat(unsigned ms);        // one repeat timer, `ms` from now
+    void after_arrow_frame();            // arms the first repeat when an arrow went down
+    void tab(int direction);             // focus to the next (+1) or previous (-1) stop
+    int focused_stop() const;            // index into state.stops, -1 for none
+    bool field_focused() const;          // the focused stop is a text field
+    void type_char(unsigned char c);     // a printable key going down
+    void feed_key(int index, bool down); // a key table entry, answered with a frame
+    void update_modifiers();             // Shift, Ctrl and Alt from GLUT
+    float delta_time();                  // seconds since the last frame, never 0
+    bool drawable(int w, int h);         // within the renderer's limit, else shrinks the window
 
     int window_id = 0;
     std::unique_ptr<ImFontAtlas> fonts;                  // shared by both contexts
@@ -145,13 +145,15 @@ class Panel {
     ImGuiContext* measure_ctx = nullptr;                 // lays the controls out to size the window
     std::vector<std::unique_ptr<GLUI_Control>> controls; // in the order added
     FrameState state;
-    long frame_count = 0;        // frames run in ctx
-    int timers_pending = 0;      // repeat timers armed and not yet fired
-    int enter_as = 0;            // key index that the held Enter was fed as
-    bool told_too_large = false; // the shrink to the renderer's limit was reported
-    int shown_width = 0;         // the window's size as its latest reshape gave it, pixels
-    int shown_height = 0;
+    long frame_count = 0;   // frames run in ctx
+    int timers_pending = 0; // repeat timers armed and not yet fired
+    int enter_as = 0;       // key index that the held Enter was fed as
     std::chrono::steady_clock::time_point last_frame;
+
+    // A window made larger than the renderer can draw is shrunk (drawable).
+    bool told_too_large = false; // the shrink was reported on stderr
+    int shown_width = 0;         // the size the latest reshape gave, pixels
+    int shown_height = 0;
 };
 
 // A window's WM_CLASS (window_hints.cpp); the X calls act on the window of
