@@ -1,6 +1,8 @@
 // The real program under a real window manager (openbox) and through display
 // faults: both windows are managed with their titles, closing either through
-// the window manager ends the process cleanly, and so does losing the X server.
+// the window manager ends the process cleanly, and so does losing the X server;
+// started iconic, the restored main window works.
+#include "demo.h"
 #include "display.h"
 #include "process.h"
 #include "wait.h"
@@ -8,6 +10,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -253,4 +256,77 @@ TEST(DisplayFault, ProcessEndsWithinTwoSecondsWhenItsConnectionIsKilled)
     const auto status = demo.wait_exit(2s);
     ASSERT_TRUE(status.has_value()) << "still running 2 s after its connection was killed";
     EXPECT_FALSE(is_crash(*status)) << "ended by signal " << -exit_code(*status);
+}
+
+namespace {
+
+// ICCCM's WM_STATE of a client: 1 normal, 3 iconic, 0 for none.
+long wm_state(Display* dpy, Window w)
+{
+    const auto values = window_list_property(dpy, w, "WM_STATE");
+    return values.empty() ? 0 : static_cast<long>(values[0]);
+}
+
+constexpr long ICONIC_STATE = 3;
+
+// The managed client titled `title`, iconified or not.
+std::optional<Window> client_named(WindowManager& wm, Display* dpy, const std::string& title)
+{
+    for (unsigned long c : wm.clients()) {
+        if (window_name(dpy, c) == title) {
+            return c;
+        }
+    }
+    return std::nullopt;
+}
+
+// What xdotool windowactivate does: asks the window manager to show and
+// focus `w`, restoring it from its icon.
+void activate(Display* dpy, Window w)
+{
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(dpy, "_NET_ACTIVE_WINDOW", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 2; // from a pager or taskbar, i.e. on the user's behalf
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(dpy, DefaultRootWindow(dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XSync(dpy, False);
+}
+
+} // namespace
+
+// freeglut's own -iconic waited inside glutCreateWindow for each window to
+// be mapped, so after the main window was restored it stayed black and deaf
+// while the panel was still an icon.
+TEST(WindowManager, IconicStartOpensBothWindowsAsIconsAndTheRestoredMainWindowWorks)
+{
+    XSetErrorHandler(ignore_x_error);
+    XConnection x;
+    WindowManager wm(x);
+    Demo demo({"-iconic"});
+    for (const char* title : TITLES) {
+        SCOPED_TRACE(title);
+        std::optional<Window> w;
+        EXPECT_TRUE(wait_until(
+            [&] {
+                w = client_named(wm, x.display(), title);
+                return w && wm_state(x.display(), *w) == ICONIC_STATE;
+            },
+            20s))
+            << (w ? "managed but not iconic" : "never managed");
+    }
+    const auto main_window = client_named(wm, x.display(), "GLUT test");
+    ASSERT_TRUE(main_window.has_value());
+    activate(x.display(), *main_window);
+    ASSERT_TRUE(demo.wait_until_shown());
+    EXPECT_TRUE(axes_seen_from(demo.picture(), Camera{}));
+    EXPECT_TRUE(demo.keeps_moving());
+    demo.press(XK_r);
+    EXPECT_TRUE(wait_for_camera(demo, Camera{false})) << "r did not switch to the 2D view";
+    demo.press(XK_Escape);
+    const auto status = demo.process.wait_exit(CHANGE_DEADLINE);
+    ASSERT_TRUE(status.has_value()) << "still running after Esc";
+    EXPECT_EQ(exit_code(*status), 0);
 }

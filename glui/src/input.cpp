@@ -22,8 +22,11 @@ void Panel::display()
     run_frame();
 }
 
-void Panel::reshape()
+void Panel::reshape(int width, int height)
 {
+    shown_width = width;
+    shown_height = height;
+    drawable(width, height); // too large: shrunk, and drawn once it is smaller
     glutPostRedisplay();
 }
 

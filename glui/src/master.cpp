@@ -122,9 +122,9 @@ void register_callbacks()
             p->display();
         }
     });
-    glutReshapeFunc([](int, int) {
+    glutReshapeFunc([](int w, int h) {
         if (Panel* p = current()) {
-            p->reshape();
+            p->reshape(w, h);
         }
     });
     glutMouseFunc([](int b, int s, int x, int y) {

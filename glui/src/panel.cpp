@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace glui_detail {
 
@@ -27,10 +28,12 @@ static ImGuiContext* new_context(ImFontAtlas* fonts)
     return c;
 }
 
-// A double-buffered top-level window; GLUT's initial window settings, which
+// A double-buffered top-level window, of the same WM_CLASS as the window
+// that was current (the program's); GLUT's initial window settings, which
 // creating it needs, are put back for the program's later windows.
 static int create_window(const char* title, int x, int y, ImVec2 size)
 {
+    const WindowClass window_class = current_window_class();
     const int mode = glutGet(GLUT_INIT_DISPLAY_MODE);
     const int init_x = glutGet(GLUT_INIT_WINDOW_X);
     const int init_y = glutGet(GLUT_INIT_WINDOW_Y);
@@ -42,6 +45,7 @@ static int create_window(const char* title, int x, int y, ImVec2 size)
     glutInitWindowPosition(placed ? x : -1, placed ? y : -1);
     glutInitWindowSize(static_cast<int>(size.x), static_cast<int>(size.y));
     const int window = glutCreateWindow(title);
+    set_window_class(window_class);
     register_callbacks();
     glutInitDisplayMode(static_cast<unsigned>(mode));
     glutInitWindowPosition(init_x, init_y);
@@ -101,12 +105,42 @@ float Panel::delta_time()
     return std::max(dt, 1e-5F);
 }
 
+bool Panel::drawable(int w, int h)
+{
+    // A frame larger than the renderer's viewport crashes it (llvmpipe:
+    // beyond 16384 pixels); asked once, in the panel's context.
+    static GLint limit[2] = {0, 0};
+    if (limit[0] == 0) {
+        glGetIntegerv(GL_MAX_VIEWPORT_DIMS, limit);
+    }
+    if (limit[0] <= 0 || limit[1] <= 0 || (w <= limit[0] && h <= limit[1])) {
+        return true;
+    }
+    const int new_width = std::min(w, static_cast<int>(limit[0]));
+    const int new_height = std::min(h, static_cast<int>(limit[1]));
+    if (!told_too_large) {
+        told_too_large = true;
+        std::fprintf(
+            stderr,
+            "GLUI: a %dx%d panel window is larger than the renderer can draw; shrinking it to %dx%d\n", w, h,
+            new_width, new_height);
+    }
+    WindowScope keep(window_id);
+    glutReshapeWindow(new_width, new_height);
+    return false;
+}
+
 void Panel::draw_frame()
 {
     // Set afresh every frame: this context's state is the panel's alone, but
     // nothing here relies on what an earlier frame left behind.
     const int w = glutGet(GLUT_WINDOW_WIDTH);
     const int h = glutGet(GLUT_WINDOW_HEIGHT);
+    // GLUT reports the size it asked for at once; the window has it only
+    // once the X server's reshape has come back.
+    if (!drawable(w, h) || !drawable(shown_width, shown_height)) {
+        return; // the frame waits for the smaller size
+    }
     const ImVec4 bg = background_colour();
     glViewport(0, 0, w, h);
     glDisable(GL_SCISSOR_TEST);
@@ -198,6 +232,7 @@ void Panel::fit_window()
     const ImVec2 size = measure();
     WindowScope keep(window_id);
     glutReshapeWindow(static_cast<int>(size.x), static_cast<int>(size.y));
+    set_size_hints(static_cast<int>(size.x), static_cast<int>(size.y));
     glutPostRedisplay();
 }
 

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -105,7 +106,7 @@ class Panel {
 
     // GLUT's events for the panel's window, which is current.
     void display();
-    void reshape();
+    void reshape(int width, int height);
     void mouse(int button, int state, int x, int y);
     void motion(int x, int y);
     void entry(int state);
@@ -136,6 +137,7 @@ class Panel {
     void feed_key(int index, bool down); // a key table entry, answered with a frame
     void update_modifiers();             // Shift, Ctrl and Alt from GLUT
     float delta_time();                  // seconds since the last frame, never 0
+    bool drawable(int w, int h);         // within the renderer's limit, else shrinks the window
 
     int window_id = 0;
     std::unique_ptr<ImFontAtlas> fonts;                  // shared by both contexts
@@ -147,7 +149,22 @@ class Panel {
     int timers_pending = 0; // repeat timers armed and not yet fired
     int enter_as = 0;       // key index that the held Enter was fed as
     std::chrono::steady_clock::time_point last_frame;
+
+    // A window made larger than the renderer can draw is shrunk (drawable).
+    bool told_too_large = false; // the shrink was reported on stderr
+    int shown_width = 0;         // the size the latest reshape gave, pixels
+    int shown_height = 0;
 };
+
+// A window's WM_CLASS (window_hints.cpp); the X calls act on the window of
+// the current GL drawable.
+struct WindowClass {
+    std::string name;      // res_name
+    std::string res_class; // res_class
+};
+WindowClass current_window_class();                     // the current window's, or the program's default
+void set_window_class(const WindowClass& window_class); // on the current window
+void set_size_hints(int width, int height);             // WM_NORMAL_HINTS' size, on the current window
 
 Panel* panel_of_window(int window);    // null for windows that are no panel
 Panel* panel_at(int index);            // by the index that repeat timers carry; null once gone

@@ -11,8 +11,10 @@
 class ChildProcess {
   public:
     // Starts `program` (a path, or a name looked up on PATH) with `args` in
-    // the test's environment (its DISPLAY); throws when it cannot be started.
-    explicit ChildProcess(const std::string& program, const std::vector<std::string>& args = {});
+    // the test's environment (its DISPLAY); its standard error goes to the
+    // file `stderr_path` when one is named. Throws when it cannot be started.
+    explicit ChildProcess(const std::string& program, const std::vector<std::string>& args = {},
+                          const std::string& stderr_path = {});
     ~ChildProcess(); // kills the child if it still runs
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

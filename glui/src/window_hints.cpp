@@ -1,0 +1,70 @@
+// The panel window's X properties that GLUT has no call for: WM_CLASS, so
+// that desktops group the panel with the program's other windows, and the
+// size in WM_NORMAL_HINTS, which GLUT sets only when it makes the window.
+// Both go to the X window behind the current GL drawable, on GLX's display.
+#include "panel.h"
+
+#include <GL/glx.h>
+#include <X11/Xutil.h>
+
+#include <cctype>
+#include <cerrno>
+
+namespace glui_detail {
+
+WindowClass current_window_class()
+{
+    WindowClass result;
+    Display* display = glXGetCurrentDisplay();
+    const GLXDrawable window = glXGetCurrentDrawable();
+    XClassHint hint{};
+    if (display != nullptr && window != None && XGetClassHint(display, window, &hint) != 0) {
+        result.name = hint.res_name != nullptr ? hint.res_name : "";
+        result.res_class = hint.res_class != nullptr ? hint.res_class : "";
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+    }
+    if (result.name.empty() || result.res_class.empty()) {
+        // ICCCM's default: the name the program was started as, and that
+        // name capitalised as its class.
+        result.name = program_invocation_short_name;
+        result.res_class = result.name;
+        if (!result.res_class.empty()) {
+            result.res_class[0] =
+                static_cast<char>(std::toupper(static_cast<unsigned char>(result.res_class[0])));
+        }
+    }
+    return result;
+}
+
+void set_window_class(const WindowClass& window_class)
+{
+    Display* display = glXGetCurrentDisplay();
+    const GLXDrawable window = glXGetCurrentDrawable();
+    if (display == nullptr || window == None) {
+        return;
+    }
+    XClassHint hint;
+    hint.res_name = const_cast<char*>(window_class.name.c_str());
+    hint.res_class = const_cast<char*>(window_class.res_class.c_str());
+    XSetClassHint(display, window, &hint);
+}
+
+void set_size_hints(int width, int height)
+{
+    Display* display = glXGetCurrentDisplay();
+    const GLXDrawable window = glXGetCurrentDrawable();
+    if (display == nullptr || window == None) {
+        return;
+    }
+    // Only the size changes; where the window was placed stays as it was.
+    XSizeHints hints{};
+    long supplied = 0;
+    XGetWMNormalHints(display, window, &hints, &supplied);
+    hints.flags |= PSize;
+    hints.width = width;
+    hints.height = height;
+    XSetWMNormalHints(display, window, &hints);
+}
+
+} // namespace glui_detail

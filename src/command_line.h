@@ -1,0 +1,15 @@
+// The few arguments the program answers itself before GLUT reads the command
+// line: --help, --version, a check of every -geometry value, and -iconic,
+// which the program carries out itself once both windows exist.
+#pragma once
+
+struct ProgramOptions {
+    bool iconic = false; // -iconic was given: iconify both windows once they exist
+};
+
+// --help or --version: prints the usage or the version and exits with 0,
+// before any display is opened. A -geometry value that X cannot read: one
+// line on stderr and exit status 2. Otherwise every -geometry value is made
+// complete (the parts it left out take the main window's defaults), -iconic
+// is taken out of argc / argv, and everything else is left for glutInit.
+ProgramOptions read_command_line(int* argc, char** argv);

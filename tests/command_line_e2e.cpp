@@ -1,0 +1,129 @@
+// The command line of the built program: every -geometry X accepts places
+// and sizes the main window as X defines it, one X rejects ends the program
+// with one line and status 2 before it opens a display, and --help and
+// --version answer without any display at all.
+#include "demo.h"
+#include "shell.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// The test's Xvfb screen (see display.cpp).
+constexpr int SCREEN_WIDTH = 1280;
+constexpr int SCREEN_HEIGHT = 1024;
+
+struct AcceptedGeometry {
+    const char* name;
+    const char* value;
+    Geometry expected; // the main window's client area on the screen
+};
+
+void PrintTo(const AcceptedGeometry& g, std::ostream* os)
+{
+    *os << g.value;
+}
+
+// What X defines: a part left out keeps the program's default (640x480 at
+// 0,0); a "-" offset is from the right or bottom edge of the screen.
+const AcceptedGeometry ACCEPTED[] = {
+    {"PositionOnly", "+100+100", {100, 100, 640, 480}},
+    {"BottomRightCorner", "-0-0", {SCREEN_WIDTH - 640, SCREEN_HEIGHT - 480, 640, 480}},
+    {"XOffsetOnly", "+100", {100, 0, 640, 480}},
+    {"SizeOnly", "800x600", {0, 0, 800, 600}},
+    {"WidthOnly", "500", {0, 0, 500, 480}},
+    {"HeightOnly", "x300", {0, 0, 640, 300}},
+    {"WithEqualsSign", "=320x240+10+20", {10, 20, 320, 240}},
+    {"CapitalX", "320X240+10+20", {10, 20, 320, 240}},
+    {"NegativeOffsets", "320x240-10-20", {SCREEN_WIDTH - 320 - 10, SCREEN_HEIGHT - 240 - 20, 320, 240}},
+};
+
+class GeometryAccepted : public testing::TestWithParam<AcceptedGeometry> {};
+
+TEST_P(GeometryAccepted, PlacesAndSizesTheMainWindowAsXDefinesIt)
+{
+    Demo demo({"-geometry", GetParam().value});
+    ASSERT_TRUE(demo.wait_until_shown());
+    EXPECT_EQ(demo.x.geometry(demo.main_window), GetParam().expected);
+    EXPECT_TRUE(demo.process.running());
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, GeometryAccepted, testing::ValuesIn(ACCEPTED),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The program run through the shell with DISPLAY unset: reaching glutInit
+// would end it with freeglut's "failed to open display" and status 1.
+ShellResult run_without_display(const std::string& args, const std::string& streams)
+{
+    return run_shell("env -u DISPLAY " + shell_quote(DEMO_BINARY) + " " + args + " " + streams);
+}
+
+constexpr const char* STDERR_ONLY = "2>&1 >/dev/null";
+constexpr const char* STDOUT_ONLY = "2>/dev/null";
+
+struct RejectedGeometry {
+    const char* name;
+    const char* value;
+};
+
+void PrintTo(const RejectedGeometry& g, std::ostream* os)
+{
+    *os << '"' << g.value << '"';
+}
+
+// XParseGeometry refuses all but the last two, which ask for no pixels.
+const RejectedGeometry REJECTED[] = {
+    {"Word", "garbage"},          {"Empty", ""},        {"WidthThenX", "640x"}, {"TrailingSign", "640x480+"},
+    {"LeadingSpace", " 640x480"}, {"EqualsAlone", "="}, {"ZeroSize", "0x0"},    {"ZeroHeight", "640x0+10+10"},
+};
+
+class GeometryRejected : public testing::TestWithParam<RejectedGeometry> {};
+
+TEST_P(GeometryRejected, GivesOneLineAndStatusTwoBeforeOpeningADisplay)
+{
+    const std::string value = GetParam().value;
+    const ShellResult r = run_without_display("-geometry " + shell_quote(value), STDERR_ONLY);
+    EXPECT_EQ(r.status, 2) << r.output;
+    ASSERT_FALSE(r.output.empty());
+    EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << "not one line: " << r.output;
+    EXPECT_NE(r.output.find("-geometry \"" + value + "\""), std::string::npos) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, GeometryRejected, testing::ValuesIn(REJECTED),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLine, HelpPrintsTheUsageAndExitsZeroWithoutADisplay)
+{
+    const ShellResult out = run_without_display("--help", STDOUT_ONLY);
+    EXPECT_EQ(out.status, 0);
+    EXPECT_EQ(out.output.rfind("Usage: teapot-demo", 0), 0U) << out.output;
+    // The keys, the panel, and every freeglut option the manual page lists.
+    for (const char* word : {"Esc, Q, q", "Page Up", "Start / Stop", "Speed", "Exit", "-display", "-geometry",
+                             "-direct", "-indirect", "-iconic", "-gldebug", "-sync", "--version"}) {
+        EXPECT_NE(out.output.find(word), std::string::npos) << "the usage does not mention " << word;
+    }
+    const ShellResult err = run_without_display("--help", STDERR_ONLY);
+    EXPECT_EQ(err.output, "");
+}
+
+TEST(CommandLine, VersionPrintsTheProjectVersionAndExitsZeroWithoutADisplay)
+{
+    const ShellResult out = run_without_display("--version", "2>&1");
+    EXPECT_EQ(out.status, 0);
+    EXPECT_EQ(out.output, "teapot-demo " DEMO_VERSION "\n");
+}
+
+TEST(CommandLine, HelpWinsAmongOtherArgumentsButNotAsTheValueOfAnOption)
+{
+    const ShellResult among = run_without_display("foo -sync --help", STDOUT_ONLY);
+    EXPECT_EQ(among.status, 0);
+    EXPECT_EQ(among.output.rfind("Usage: teapot-demo", 0), 0U) << among.output;
+    // Here "--help" names a display, which freeglut then fails to open.
+    const ShellResult as_value = run_without_display("-display --help", "2>&1");
+    EXPECT_EQ(as_value.output.find("Usage:"), std::string::npos) << as_value.output;
+    EXPECT_NE(as_value.status, 0);
+}
+
+} // namespace
