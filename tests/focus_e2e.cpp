@@ -1,7 +1,9 @@
 // Keyboard focus in the built program: keys typed while the panel has the
 // focus belong to the panel, so its quit keys do not quit and digits typed
 // into the Speed field set the speed, seen as the teapot stopping and moving.
+// Each case runs on a desktop at scale 1 and at 2x.
 #include "process.h"
+#include "scaled_panel.h"
 #include "wait.h"
 #include "x11.h"
 
@@ -13,6 +15,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -42,8 +45,16 @@ std::vector<uint32_t> grab(Display* dpy, Window w, int width, int height)
     return pixels;
 }
 
+constexpr int SCALES[] = {1, 2}; // desktop scales every case runs at
+
+std::string scale_name(int factor)
+{
+    return "x" + std::to_string(factor);
+}
+
 class Focus : public testing::Test {
   protected:
+    explicit Focus(int factor) : demo(DEMO_BINARY, at_desktop_scale(factor)) {}
     void SetUp() override
     {
         const auto found_main = x.wait_for_window("GLUT test", 20s);
@@ -124,7 +135,7 @@ class Focus : public testing::Test {
         EXPECT_EQ(exit_code(*status), 0);
     }
 
-    ChildProcess demo{DEMO_BINARY};
+    ChildProcess demo;
     XConnection x;
     Window main_win = 0;
     Window panel = 0;
@@ -144,12 +155,17 @@ void PrintTo(const QuitKey& key, std::ostream* os)
     *os << key.name;
 }
 
-class QuitKeyInPanel : public Focus, public testing::WithParamInterface<QuitKey> {};
+// A quit key at a desktop scale.
+class QuitKeyInPanel : public Focus, public testing::WithParamInterface<std::tuple<QuitKey, int>> {
+  protected:
+    QuitKeyInPanel() : Focus(std::get<1>(GetParam())) {}
+};
 
 TEST_P(QuitKeyInPanel, LeavesTheProgramRunning)
 {
+    const QuitKey& key = std::get<0>(GetParam());
     focus_panel();
-    tap(GetParam().keysym, GetParam().shift);
+    tap(key.keysym, key.shift);
     // Then Start / Stop by keyboard: once the teapot has stopped, the panel
     // has handled every key typed before, and the quit key did not quit.
     tap(XK_Tab);
@@ -160,13 +176,20 @@ TEST_P(QuitKeyInPanel, LeavesTheProgramRunning)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, QuitKeyInPanel,
-                         testing::Values(QuitKey{"q", XK_q, false}, QuitKey{"Q", XK_q, true},
-                                         QuitKey{"Esc", XK_Escape, false}),
-                         [](const testing::TestParamInfo<QuitKey>& info) {
-                             return std::string(info.param.name);
+                         testing::Combine(testing::Values(QuitKey{"q", XK_q, false}, QuitKey{"Q", XK_q, true},
+                                                          QuitKey{"Esc", XK_Escape, false}),
+                                          testing::ValuesIn(SCALES)),
+                         [](const testing::TestParamInfo<std::tuple<QuitKey, int>>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    scale_name(std::get<1>(info.param));
                          });
 
-TEST_F(Focus, DigitsTypedIntoTheSpeedFieldSetTheSpeed)
+class FocusAtScale : public Focus, public testing::WithParamInterface<int> {
+  protected:
+    FocusAtScale() : Focus(GetParam()) {}
+};
+
+TEST_P(FocusAtScale, DigitsTypedIntoTheSpeedFieldSetTheSpeed)
 {
     focus_panel();
     for (int i = 0; i < TABS_TO_SPEED; ++i) {
@@ -186,5 +209,8 @@ TEST_F(Focus, DigitsTypedIntoTheSpeedFieldSetTheSpeed)
     ASSERT_TRUE(demo.running());
     quit_from_main_window();
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, FocusAtScale, testing::ValuesIn(SCALES),
+                         [](const testing::TestParamInfo<int>& info) { return scale_name(info.param); });
 
 } // namespace

@@ -1,0 +1,131 @@
+// X resources through xrdb, standard error to a file, and the control
+// finder of the end-to-end tests applied to a panel drawn at 2x or more.
+#include "scaled_panel.h"
+
+#include "shell.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <unistd.h>
+
+std::vector<std::string> with_x_resources(const std::string& resources)
+{
+    const char* display = std::getenv("DISPLAY");
+    const std::string target = "xrdb -display " + shell_quote(display != nullptr ? display : "");
+    // -load with nothing in it still leaves an empty property; -remove takes it away.
+    const ShellResult r =
+        resources.empty()
+            ? run_shell(target + " -remove")
+            : run_shell("printf '%s\\n' " + shell_quote(resources) + " | " + target + " -load -");
+    if (r.status != 0) {
+        throw std::runtime_error("xrdb failed: " + r.output);
+    }
+    return {};
+}
+
+std::vector<std::string> at_desktop_scale(int factor)
+{
+    return with_x_resources("Xft.dpi: " + std::to_string(BASE_DPI * factor));
+}
+
+void set_scale_variable(const char* value)
+{
+    if (value != nullptr) {
+        setenv("GLUI_SCALE", value, 1);
+    } else {
+        unsetenv("GLUI_SCALE");
+    }
+}
+
+StderrToFile::StderrToFile(const std::string& path) : saved(dup(STDERR_FILENO))
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || saved < 0) {
+        throw std::runtime_error("cannot send standard error to " + path);
+    }
+    dup2(fd, STDERR_FILENO);
+    close(fd);
+}
+
+StderrToFile::~StderrToFile()
+{
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+}
+
+std::string read_text_file(const std::string& path)
+{
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::optional<PanelControls> find_scaled_controls(const Image& panel, int factor, std::string* why)
+{
+    if (factor == 1) {
+        return find_controls(panel, why);
+    }
+    Image small;
+    small.width = panel.width / factor;
+    small.height = panel.height / factor;
+    for (int y = 0; y < small.height; ++y) {
+        for (int x = 0; x < small.width; ++x) {
+            small.pixels.push_back(panel.at(x * factor, y * factor));
+        }
+    }
+    auto found = find_controls(small, why);
+    if (!found) {
+        return found;
+    }
+    for (Box* b : {&found->start_stop, &found->radio_2d, &found->radio_3d, &found->speed_field,
+                   &found->speed_down, &found->speed_up, &found->exit}) {
+        *b = {b->left * factor, b->top * factor, b->right * factor + factor - 1,
+              b->bottom * factor + factor - 1};
+    }
+    return found;
+}
+
+testing::AssertionResult wait_for_scaled_panel(Demo& demo, int factor)
+{
+    if (factor == 1) {
+        return demo.wait_for_panel();
+    }
+    auto w = demo.x.wait_for_window("GLUI test", SHOW_DEADLINE);
+    if (!w) {
+        return testing::AssertionFailure() << "no \"GLUI test\" window within the deadline";
+    }
+    demo.panel_window = *w;
+    demo.x.move_pointer(demo.main_window, 320, 240);
+    std::string why;
+    std::optional<PanelControls> found;
+    if (!wait_until(
+            [&] { return (found = find_scaled_controls(demo.panel_picture(), factor, &why)).has_value(); },
+            SHOW_DEADLINE)) {
+        return testing::AssertionFailure()
+               << "the panel's controls were not found at " << factor << "x: " << why;
+    }
+    demo.controls = *found;
+    return testing::AssertionSuccess();
+}
+
+int text_height(const Image& picture, const Box& box)
+{
+    constexpr int DARK = 100; // brightest channel of a text pixel
+    int top = box.bottom + 1;
+    int bottom = box.top - 1;
+    for (int y = box.top; y <= box.bottom; ++y) {
+        for (int x = box.left; x <= box.right; ++x) {
+            const Rgb p = picture.at(x, y);
+            if (std::max({p.r, p.g, p.b}) < DARK) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return std::max(0, bottom - top + 1);
+}
