@@ -5,6 +5,7 @@
 #include "shell.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -113,19 +114,27 @@ testing::AssertionResult wait_for_scaled_panel(Demo& demo, int factor)
     return testing::AssertionSuccess();
 }
 
-int text_height(const Image& picture, const Box& box)
+double text_height(const Image& picture, const Box& box, int inset)
 {
-    constexpr int DARK = 100; // brightest channel of a text pixel
-    int top = box.bottom + 1;
-    int bottom = box.top - 1;
-    for (int y = box.top; y <= box.bottom; ++y) {
-        for (int x = box.left; x <= box.right; ++x) {
-            const Rgb p = picture.at(x, y);
-            if (std::max({p.r, p.g, p.b}) < DARK) {
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
+    // Edges of anti-aliased glyphs fade differently at each size, so the
+    // text's extent is read from how its ink spreads: twice the standard
+    // deviation each way around the ink's centre line.
+    const Rgb fill = picture.at(box.left + inset, box.top + inset);
+    const auto luma = [](const Rgb& p) { return (p.r + p.g + p.b) / 3.0; };
+    double total = 0;
+    double sum_y = 0;
+    double sum_yy = 0;
+    for (int y = box.top + inset; y <= box.bottom - inset; ++y) {
+        for (int x = box.left + inset; x <= box.right - inset; ++x) {
+            const double ink = std::max(0.0, luma(fill) - luma(picture.at(x, y)));
+            total += ink;
+            sum_y += ink * y;
+            sum_yy += ink * y * y;
         }
     }
-    return std::max(0, bottom - top + 1);
+    if (total <= 0) {
+        return 0;
+    }
+    const double mean = sum_y / total;
+    return 4 * std::sqrt(std::max(0.0, sum_yy / total - mean * mean));
 }

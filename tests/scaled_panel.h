@@ -47,5 +47,6 @@ std::optional<PanelControls> find_scaled_controls(const Image& panel, int factor
 // Demo::wait_for_panel for a panel drawn at `factor`.
 testing::AssertionResult wait_for_scaled_panel(Demo& demo, int factor);
 
-// Height in pixels of the dark text inside `box` of the picture.
-int text_height(const Image& picture, const Box& box);
+// Height in pixels of the text on a button, from the dark ink inside `box`
+// less `inset` pixels all round (the button's border).
+double text_height(const Image& picture, const Box& box, int inset);

@@ -9,6 +9,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
@@ -82,6 +83,7 @@ bool build_fonts(ImFontAtlas& atlas, float scale)
         }
         atlas.Clear(); // a damaged file: start again with the built-in font
     }
+    std::fprintf(stderr, "glui: no readable sans-serif font from fontconfig; using the built-in font\n");
     ImFontConfig config;
     config.SizePixels = size;
     atlas.AddFontDefault(&config);
