@@ -54,7 +54,7 @@ std::string scale_name(int factor)
 
 class Focus : public testing::Test {
   protected:
-    explicit Focus(int factor) : demo(DEMO_BINARY, at_desktop_scale(factor)) {}
+    explicit Focus(int scale) : factor(scale), demo(DEMO_BINARY, at_desktop_scale(scale)) {}
     void SetUp() override
     {
         const auto found_main = x.wait_for_window("GLUT test", 20s);
@@ -63,6 +63,10 @@ class Focus : public testing::Test {
         const auto found_panel = x.wait_for_window("GLUI test", 20s);
         ASSERT_TRUE(found_panel.has_value()) << "no panel window";
         panel = *found_panel;
+        // Mapped first, then fitted to its controls at the desktop's scale.
+        ASSERT_TRUE(
+            wait_until([&] { return static_cast<bool>(sized_for_scale(x.geometry(panel), factor)); }, 20s))
+            << sized_for_scale(x.geometry(panel), factor).message();
         const Geometry g = x.geometry(main_win);
         width = g.width;
         height = g.height;
@@ -135,6 +139,7 @@ class Focus : public testing::Test {
         EXPECT_EQ(exit_code(*status), 0);
     }
 
+    int factor; // the desktop's scale
     ChildProcess demo;
     XConnection x;
     Window main_win = 0;

@@ -47,6 +47,10 @@ std::optional<PanelControls> find_scaled_controls(const Image& panel, int factor
 // Demo::wait_for_panel for a panel drawn at `factor`.
 testing::AssertionResult wait_for_scaled_panel(Demo& demo, int factor);
 
+// Whether a panel window of size `panel` is drawn at `factor`: the panel
+// is about 190 x 187 pixels at scale 1 with the fonts Debian installs.
+testing::AssertionResult sized_for_scale(const Geometry& panel, int factor);
+
 // Height in pixels of the text on a button, from the dark ink inside `box`
 // less `inset` pixels all round (the button's border).
 double text_height(const Image& picture, const Box& box, int inset);
