@@ -2,6 +2,7 @@
 // grow with Xft.dpi, GLUI_SCALE overrides it, values that make no sense are
 // ignored with a message, a machine without fonts still gets a working
 // panel, and the main window's GL calls are the same at every scale.
+#include "display.h"
 #include "scaled_panel.h"
 #include "shell.h"
 
@@ -10,12 +11,14 @@
 
 #include <cctype>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <sys/wait.h>
 
 namespace {
 
@@ -178,6 +181,27 @@ INSTANTIATE_TEST_SUITE_P(
                     ScaleCase{"xft_dpi_out_of_range", "Xft.dpi: 960", nullptr, 1,
                               "glui: Xft.dpi 960 ignored: not a scale from 0.5 to 4"}),
     [](const testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
+
+// Xft.dpi is read from the display the program's windows are on: with
+// -display that is another display than $DISPLAY, which here says 1x.
+TEST(ScaleDisplay, XftDpiComesFromTheDisplayGivenWithDashDisplay)
+{
+    std::string other;
+    const pid_t server = start_xvfb(other);
+    with_x_resources("Xft.dpi: " + std::to_string(BASE_DPI));
+    with_x_resources("Xft.dpi: " + std::to_string(2 * BASE_DPI), other);
+    {
+        ChildProcess program(DEMO_BINARY, {"-display", other});
+        XConnection x(other.c_str());
+        const auto panel = x.wait_for_window("GLUI test", SHOW_DEADLINE);
+        ASSERT_TRUE(panel.has_value()) << "no panel on " << other;
+        EXPECT_TRUE(wait_until([&] { return static_cast<bool>(sized_for_scale(x.geometry(*panel), 2)); },
+                               SHOW_DEADLINE))
+            << sized_for_scale(x.geometry(*panel), 2).message();
+    }
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+}
 
 // fontconfig pointed at a configuration with no fonts in it: the panel
 // draws with its built-in font, at the scale, and every control works.

@@ -13,10 +13,12 @@
 #include <stdexcept>
 #include <unistd.h>
 
-std::vector<std::string> with_x_resources(const std::string& resources)
+std::vector<std::string> with_x_resources(const std::string& resources, const std::string& display)
 {
-    const char* display = std::getenv("DISPLAY");
-    const std::string target = "xrdb -display " + shell_quote(display != nullptr ? display : "");
+    const char* own = std::getenv("DISPLAY");
+    const std::string target = "xrdb -display " + shell_quote(!display.empty() ? display
+                                                              : own != nullptr ? own
+                                                                               : "");
     // -load with nothing in it still leaves an empty property; -remove takes it away.
     const ShellResult r =
         resources.empty()

@@ -13,10 +13,11 @@
 
 constexpr int BASE_DPI = 96; // Xft.dpi of a desktop at scale 1
 
-// Replaces the test display's X resources with `resources` (an Xft.dpi
-// line, say; empty for none) before the program starts, as a desktop
-// session does. Returns the command line to start it with: none.
-std::vector<std::string> with_x_resources(const std::string& resources);
+// Replaces the test display's X resources (or those of `display`, when
+// named) with `resources` (an Xft.dpi line, say; empty for none) before the
+// program starts, as a desktop session does. Returns the command line to
+// start it with: none.
+std::vector<std::string> with_x_resources(const std::string& resources, const std::string& display = "");
 
 // with_x_resources with the Xft.dpi of a desktop at `factor`.
 std::vector<std::string> at_desktop_scale(int factor);
