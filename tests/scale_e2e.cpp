@@ -14,6 +14,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -232,16 +233,13 @@ TEST_F(Scale, WithoutAnyFontThePanelStillWorks)
 }
 
 // The GL calls made while the main window's context is current, as
-// `apitrace dump` lists them: one string per frame, up to and with its
-// glFlush, call numbers and addresses left out, and a frame that repeats the
-// one before (an expose) dropped. The main window's context is the first one
-// made current.
-std::vector<std::string> main_window_frames(const std::string& dump_path)
+// `apitrace dump` lists them, call numbers and addresses left out. The main
+// window's context is the first one made current.
+std::vector<std::string> main_window_calls(const std::string& dump_path)
 {
     std::ifstream in(dump_path);
-    std::vector<std::string> frames;
+    std::vector<std::string> calls;
     std::string line;
-    std::string frame;
     std::string main_ctx;
     std::string current;
     while (std::getline(in, line)) {
@@ -274,24 +272,68 @@ std::vector<std::string> main_window_frames(const std::string& dump_path)
                 --i;
             }
         }
-        frame += plain + "\n";
-        if (call.rfind("glFlush(", 0) == 0) {
-            if (frames.empty() || frames.back() != frame) {
-                frames.push_back(frame);
-            }
+        calls.push_back(plain);
+    }
+    return calls;
+}
+
+// The main window's calls cut into what start-up does before the first
+// frame clears the window, and the frames, each up to its glFlush, by the
+// teapot's place (the first glTranslated after the clear): which timer ticks a run draws
+// depends on timing, but a frame with the teapot in a given place is always
+// drawn the same.
+struct MainWindowCalls {
+    std::vector<std::string> setup;
+    std::map<std::string, std::vector<std::string>> frames;
+};
+
+MainWindowCalls split_frames(const std::vector<std::string>& calls)
+{
+    MainWindowCalls out;
+    size_t i = 0;
+    for (; i < calls.size() && calls[i].rfind("glClear(", 0) != 0; ++i) {
+        out.setup.push_back(calls[i]);
+    }
+    std::vector<std::string> frame;
+    std::string key;
+    bool cleared = false;
+    for (; i < calls.size(); ++i) {
+        frame.push_back(calls[i]);
+        cleared = cleared || calls[i].rfind("glClear(", 0) == 0;
+        if (cleared && key.empty() && calls[i].rfind("glTranslated(", 0) == 0) {
+            key = calls[i];
+        }
+        if (calls[i].rfind("glFlush(", 0) == 0) {
+            out.frames.emplace(key, frame);
             frame.clear();
+            key.clear();
+            cleared = false;
         }
     }
-    return frames;
+    return out;
+}
+
+// Where two lists of calls first differ, for a readable failure.
+testing::AssertionResult same_calls(const std::vector<std::string>& a, const std::vector<std::string>& b)
+{
+    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const std::string x = i < a.size() ? a[i] : "(nothing)";
+        const std::string y = i < b.size() ? b[i] : "(nothing)";
+        if (x != y) {
+            return testing::AssertionFailure() << "call " << i << ": " << x << " against " << y;
+        }
+    }
+    return testing::AssertionSuccess();
 }
 
 struct TracedRun {
-    std::vector<std::string> frames; // see main_window_frames
+    MainWindowCalls calls;
     Geometry main{};
     Geometry panel{};
 };
 
-constexpr int TRACED_FRAMES = 4; // the start-up frame and three timer ticks
+constexpr int TRACED_FRAMES = 8;    // pictures to wait for: some timer ticks may share one
+constexpr size_t COMMON_FRAMES = 3; // frames with the teapot in the same place in both runs
 
 // The program run under apitrace until its main window has drawn
 // TRACED_FRAMES different pictures, then ended with Esc.
@@ -340,7 +382,7 @@ TracedRun traced_run(const ScratchDir& dir, const std::string& name, const std::
     const ShellResult dumped =
         run_shell("apitrace dump --color=never " + shell_quote(trace) + " > " + shell_quote(dump));
     EXPECT_EQ(dumped.status, 0) << dumped.output;
-    out.frames = main_window_frames(dump);
+    out.calls = split_frames(main_window_calls(dump));
     std::filesystem::remove(trace); // a few hundred MB: the teapot's arrays are copied at every draw
     return out;
 }
@@ -367,13 +409,18 @@ TEST_P(MainWindowAtScale, MakesTheSameGlCallsAsAtScaleOne)
     ScratchDir dir("scale-trace");
     const TracedRun base = traced_run(dir, "base", "", nullptr);
     const TracedRun run = traced_run(dir, c.name, c.resources, c.variable);
-    ASSERT_GE(base.frames.size(), static_cast<size_t>(TRACED_FRAMES));
-    ASSERT_GE(run.frames.size(), static_cast<size_t>(TRACED_FRAMES));
     EXPECT_EQ(run.main, base.main);
     EXPECT_TRUE(ratio_near("panel width", run.panel.width, base.panel.width, c.scale));
-    for (int i = 0; i < TRACED_FRAMES; ++i) {
-        EXPECT_EQ(run.frames[i], base.frames[i]) << "frame " << i << " of the main window differs";
+    EXPECT_TRUE(same_calls(run.calls.setup, base.calls.setup)) << "before the first frame";
+    size_t common = 0;
+    for (const auto& [key, calls] : run.calls.frames) {
+        const auto other = base.calls.frames.find(key);
+        if (other != base.calls.frames.end()) {
+            ++common;
+            EXPECT_TRUE(same_calls(calls, other->second)) << "the frame with the teapot at " << key;
+        }
     }
+    EXPECT_GE(common, COMMON_FRAMES) << "too few frames drawn by both runs to compare";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, MainWindowAtScale,
