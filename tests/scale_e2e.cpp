@@ -92,6 +92,20 @@ testing::AssertionResult quit(Demo& demo)
     return testing::AssertionSuccess();
 }
 
+// Rows of the separator line between Start / Stop and the radio group, down
+// the middle of the panel: what differs there from the background.
+int separator_rows(const Image& panel, const PanelControls& c)
+{
+    const Rgb background = panel.at(1, 1);
+    const int x = panel.width / 2;
+    int rows = 0;
+    for (int y = c.start_stop.bottom + 1; y < c.radio_2d.top; ++y) {
+        const Rgb p = panel.at(x, y);
+        rows += p.r != background.r || p.g != background.g || p.b != background.b ? 1 : 0;
+    }
+    return rows;
+}
+
 class Scale : public testing::Test {
   protected:
     // The panel at scale 1 on this display, with no resources and no GLUI_SCALE.
@@ -103,14 +117,17 @@ class Scale : public testing::Test {
         base_text = text_height(run.demo->panel_picture(), run.demo->controls.start_stop, TEXT_INSET);
         ASSERT_GT(base_text, 4);
         base_circle = run.demo->controls.radio_2d.bottom - run.demo->controls.radio_2d.top + 1;
+        base_separator = separator_rows(run.demo->panel_picture(), run.demo->controls);
+        ASSERT_GT(base_separator, 0) << "no separator under Start / Stop";
         ASSERT_TRUE(quit(*run.demo));
     }
     std::string err(const std::string& name) const { return (scratch.path() / (name + ".stderr")).string(); }
 
     ScratchDir scratch{"scale-test"};
     Geometry base{};
-    double base_text = 0; // text height on Start / Stop, pixels
-    int base_circle = 0;  // height of a radio circle, pixels
+    double base_text = 0;   // text height on Start / Stop, pixels
+    int base_circle = 0;    // height of a radio circle, pixels
+    int base_separator = 0; // thickness of a separator, pixels
 };
 
 TEST_F(Scale, XftDpiOf192DoublesThePanelItsTextAndKeepsItWorking)
@@ -130,6 +147,7 @@ TEST_F(Scale, XftDpiOf192DoublesThePanelItsTextAndKeepsItWorking)
                            base_text, 2));
     EXPECT_TRUE(ratio_near("radio circle", demo.controls.radio_2d.bottom - demo.controls.radio_2d.top + 1,
                            base_circle, 2));
+    EXPECT_EQ(separator_rows(demo.panel_picture(), demo.controls), 2 * base_separator);
     EXPECT_EQ(read_text_file(err("run")), "");
     ASSERT_TRUE(demo.stop_animation());
     EXPECT_TRUE(quit(demo));
