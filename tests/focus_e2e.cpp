@@ -1,13 +1,16 @@
 // Keyboard focus in the built program: keys typed while the panel has the
 // focus belong to the panel, so its quit keys do not quit and digits typed
 // into the Speed field set the speed, seen as the teapot stopping and moving.
+// Each case runs on a desktop at scale 1 and at 2x.
 #include "demo.h"
+#include "scaled_panel.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -16,12 +19,22 @@ namespace {
 constexpr auto STILL_FOR = 500ms;
 constexpr int TABS_TO_SPEED = 4; // Start / Stop, 2D, 3D, then the Speed field
 
+constexpr int SCALES[] = {1, 2}; // desktop scales every case runs at
+
+std::string scale_name(int factor)
+{
+    return "x" + std::to_string(factor);
+}
+
 class Focus : public testing::Test {
   protected:
+    explicit Focus(int scale) : factor(scale), demo(at_desktop_scale(scale)) {}
     void SetUp() override
     {
         ASSERT_TRUE(demo.wait_until_shown());
-        ASSERT_TRUE(demo.wait_for_panel());
+        // Mapped first, then fitted to its controls at the desktop's scale.
+        ASSERT_TRUE(wait_for_scaled_panel(demo, factor));
+        ASSERT_TRUE(sized_for_scale(demo.x.geometry(demo.panel_window), factor));
         ASSERT_TRUE(moves()) << "the teapot does not move at the start";
     }
 
@@ -45,6 +58,7 @@ class Focus : public testing::Test {
         EXPECT_EQ(exit_code(*status), 0);
     }
 
+    int factor; // the desktop's scale
     Demo demo;
 };
 
@@ -59,12 +73,16 @@ void PrintTo(const QuitKey& key, std::ostream* os)
     *os << key.name;
 }
 
-class QuitKeyInPanel : public Focus, public testing::WithParamInterface<QuitKey> {};
+// A quit key at a desktop scale.
+class QuitKeyInPanel : public Focus, public testing::WithParamInterface<std::tuple<QuitKey, int>> {
+  protected:
+    QuitKeyInPanel() : Focus(std::get<1>(GetParam())) {}
+};
 
 TEST_P(QuitKeyInPanel, LeavesTheProgramRunning)
 {
     focus_panel();
-    tap(GetParam().keysym);
+    tap(std::get<0>(GetParam()).keysym);
     // Then Start / Stop by keyboard: once the teapot has stopped, the panel
     // has handled every key typed before, and the quit key did not quit.
     tap(XK_Tab);
@@ -75,12 +93,20 @@ TEST_P(QuitKeyInPanel, LeavesTheProgramRunning)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, QuitKeyInPanel,
-                         testing::Values(QuitKey{"q", XK_q}, QuitKey{"Q", XK_Q}, QuitKey{"Esc", XK_Escape}),
-                         [](const testing::TestParamInfo<QuitKey>& info) {
-                             return std::string(info.param.name);
+                         testing::Combine(testing::Values(QuitKey{"q", XK_q}, QuitKey{"Q", XK_Q},
+                                                          QuitKey{"Esc", XK_Escape}),
+                                          testing::ValuesIn(SCALES)),
+                         [](const testing::TestParamInfo<std::tuple<QuitKey, int>>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    scale_name(std::get<1>(info.param));
                          });
 
-TEST_F(Focus, DigitsTypedIntoTheSpeedFieldSetTheSpeed)
+class FocusAtScale : public Focus, public testing::WithParamInterface<int> {
+  protected:
+    FocusAtScale() : Focus(GetParam()) {}
+};
+
+TEST_P(FocusAtScale, DigitsTypedIntoTheSpeedFieldSetTheSpeed)
 {
     focus_panel();
     for (int i = 0; i < TABS_TO_SPEED; ++i) {
@@ -100,5 +126,8 @@ TEST_F(Focus, DigitsTypedIntoTheSpeedFieldSetTheSpeed)
     ASSERT_TRUE(demo.process.running());
     quit_from_main_window();
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, FocusAtScale, testing::ValuesIn(SCALES),
+                         [](const testing::TestParamInfo<int>& info) { return scale_name(info.param); });
 
 } // namespace

@@ -1,7 +1,10 @@
 // The control panel of the built program, used the way a person would: its
 // window beside the main one, the view choice and how the main window
-// follows it, the speed spinner's arrows and typed values, and Exit.
+// follows it, the speed spinner's arrows and typed values, and Exit. Every
+// case runs on a desktop at scale 1 and at 2x, clicking where the controls
+// are drawn at that scale.
 #include "demo.h"
+#include "scaled_panel.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -15,22 +18,25 @@ void click_times(Demo& demo, const Box& control, int times)
     }
 }
 
-class Panel : public testing::Test {
+// The parameter is the desktop's scale, set before the program starts.
+class Panel : public testing::TestWithParam<int> {
   protected:
+    Panel() : demo(at_desktop_scale(GetParam())) {}
     void SetUp() override
     {
         ASSERT_TRUE(demo.wait_until_shown());
-        ASSERT_TRUE(demo.wait_for_panel());
+        ASSERT_TRUE(wait_for_scaled_panel(demo, GetParam()));
+        ASSERT_TRUE(sized_for_scale(demo.x.geometry(demo.panel_window), GetParam()));
     }
     Demo demo;
 };
 
-// Room the panel may leave between its controls and its edges.
+// Room the panel may leave between its controls and its edges at scale 1.
 constexpr int MAX_MARGIN = 30;
 
 } // namespace
 
-TEST_F(Panel, OpensBesideTheMainWindowSizedToItsControls)
+TEST_P(Panel, OpensBesideTheMainWindowSizedToItsControls)
 {
     const Geometry g = demo.x.geometry(demo.panel_window);
     EXPECT_EQ(g.x, 660);
@@ -41,10 +47,11 @@ TEST_F(Panel, OpensBesideTheMainWindowSizedToItsControls)
     EXPECT_EQ(m.width, 640);
     EXPECT_EQ(m.height, 480);
     const PanelControls& c = demo.controls;
-    EXPECT_LE(c.start_stop.top, MAX_MARGIN);
-    EXPECT_LE(c.start_stop.left, MAX_MARGIN);
-    EXPECT_GE(c.start_stop.right, g.width - 1 - MAX_MARGIN);
-    EXPECT_GE(c.exit.bottom, g.height - 1 - MAX_MARGIN);
+    const int margin = MAX_MARGIN * GetParam();
+    EXPECT_LE(c.start_stop.top, margin);
+    EXPECT_LE(c.start_stop.left, margin);
+    EXPECT_GE(c.start_stop.right, g.width - 1 - margin);
+    EXPECT_GE(c.exit.bottom, g.height - 1 - margin);
     // Top to bottom in the order they were added.
     EXPECT_LT(c.start_stop.bottom, c.radio_2d.top);
     EXPECT_LT(c.radio_2d.bottom, c.radio_3d.top);
@@ -52,13 +59,27 @@ TEST_F(Panel, OpensBesideTheMainWindowSizedToItsControls)
     EXPECT_LT(c.speed_field.bottom, c.exit.top);
 }
 
-TEST_F(Panel, StartsWith3DSelectedAndThe3DView)
+TEST_P(Panel, StartsWith3DSelectedAndThe3DView)
 {
     EXPECT_EQ(selected_view(demo.panel_picture(), demo.controls), 1);
     EXPECT_TRUE(axes_seen_from(demo.picture(), Camera{}));
 }
 
-TEST_F(Panel, ViewChoiceShowsWithinATickWhileRunning)
+// Clicks sent back to back, faster than frames are drawn, each count once:
+// after an even number the teapot still moves, after an odd one it stops.
+TEST_P(Panel, StartStopCountsEveryFastClick)
+{
+    click_times(demo, demo.controls.start_stop, 2);
+    ASSERT_TRUE(demo.sync());
+    EXPECT_TRUE(demo.keeps_moving());
+    click_times(demo, demo.controls.start_stop, 3);
+    ASSERT_TRUE(demo.sync());
+    Image still;
+    ASSERT_TRUE(demo.wait_until_still(&still));
+    EXPECT_TRUE(demo.stays(still));
+}
+
+TEST_P(Panel, ViewChoiceShowsWithinATickWhileRunning)
 {
     demo.click_panel(demo.controls.radio_2d);
     EXPECT_TRUE(demo.wait_for_selected_view(0));
@@ -68,7 +89,7 @@ TEST_F(Panel, ViewChoiceShowsWithinATickWhileRunning)
     EXPECT_TRUE(wait_for_camera(demo, Camera{}));
 }
 
-TEST_F(Panel, ViewChoiceWhileStoppedWaitsForTheNextRedraw)
+TEST_P(Panel, ViewChoiceWhileStoppedWaitsForTheNextRedraw)
 {
     Image frozen;
     ASSERT_TRUE(demo.stop_animation(&frozen));
@@ -80,7 +101,7 @@ TEST_F(Panel, ViewChoiceWhileStoppedWaitsForTheNextRedraw)
     EXPECT_TRUE(wait_for_camera(demo, Camera{false}));
 }
 
-TEST_F(Panel, RKeyMovesTheRadioSelection)
+TEST_P(Panel, RKeyMovesTheRadioSelection)
 {
     demo.press(XK_r);
     EXPECT_TRUE(demo.wait_for_selected_view(0));
@@ -92,7 +113,7 @@ TEST_F(Panel, RKeyMovesTheRadioSelection)
 
 // Four steps down from the starting speed of 5 leave it moving, the fifth
 // stops it, and one step up moves it again.
-TEST_F(Panel, SpeedStartsAtFiveAndTheArrowsStepByOne)
+TEST_P(Panel, SpeedStartsAtFiveAndTheArrowsStepByOne)
 {
     click_times(demo, demo.controls.speed_down, 4);
     ASSERT_TRUE(demo.sync());
@@ -107,7 +128,7 @@ TEST_F(Panel, SpeedStartsAtFiveAndTheArrowsStepByOne)
 }
 
 // Held at 0, not taken to -1: one step up from there moves the teapot.
-TEST_F(Panel, SpeedArrowStopsAtZero)
+TEST_P(Panel, SpeedArrowStopsAtZero)
 {
     click_times(demo, demo.controls.speed_down, 6);
     ASSERT_TRUE(demo.sync());
@@ -117,7 +138,7 @@ TEST_F(Panel, SpeedArrowStopsAtZero)
 }
 
 // 15 typed becomes 10, so ten steps down reach 0 (from 15 they would not).
-TEST_F(Panel, TypedSpeedIsHeldAtTen)
+TEST_P(Panel, TypedSpeedIsHeldAtTen)
 {
     demo.type_speed("15\n");
     click_times(demo, demo.controls.speed_down, 9);
@@ -128,7 +149,7 @@ TEST_F(Panel, TypedSpeedIsHeldAtTen)
     EXPECT_TRUE(demo.wait_until_still());
 }
 
-TEST_F(Panel, SpeedFieldShowsTheValue)
+TEST_P(Panel, SpeedFieldShowsTheValue)
 {
     const auto field = [&] { return demo.x.capture(demo.panel_window, demo.controls.speed_field); };
     const Image five = field();
@@ -138,10 +159,14 @@ TEST_F(Panel, SpeedFieldShowsTheValue)
     EXPECT_TRUE(wait_until([&] { return field() == five; }, CHANGE_DEADLINE));
 }
 
-TEST_F(Panel, ExitEndsTheProcessWithStatusZero)
+TEST_P(Panel, ExitEndsTheProcessWithStatusZero)
 {
     demo.click_panel(demo.controls.exit);
     const auto status = demo.process.wait_exit(CHANGE_DEADLINE);
     ASSERT_TRUE(status.has_value()) << "still running";
     EXPECT_EQ(exit_code(*status), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, Panel, testing::Values(1, 2), [](const testing::TestParamInfo<int>& info) {
+    return "x" + std::to_string(info.param);
+});

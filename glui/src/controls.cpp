@@ -1,6 +1,7 @@
 // The controls: their values and live variables, and how each draws itself
 // into a panel frame with Dear ImGui widgets.
 #include "panel.h"
+#include "scale.h"
 #include "theme.h"
 
 #include <imgui.h>
@@ -26,9 +27,9 @@ void GLUI_Button::draw(Frame& frame)
 {
     const ImGuiStyle& style = ImGui::GetStyle();
     const float natural = ImGui::CalcTextSize(name.c_str(), nullptr, true).x + 2 * style.FramePadding.x;
+    const float least = glui_detail::scaled(glui_detail::MIN_BUTTON_WIDTH); // [scale hook]
     ImGui::PushID(this);
-    if (ImGui::Button(name.c_str(),
-                      ImVec2(frame.stretch_width(std::max(natural, glui_detail::MIN_BUTTON_WIDTH)), 0))) {
+    if (ImGui::Button(name.c_str(), ImVec2(frame.stretch_width(std::max(natural, least)), 0))) {
         frame.notify(*this);
     }
     frame.record(this);
@@ -38,7 +39,7 @@ void GLUI_Button::draw(Frame& frame)
 
 void GLUI_Separator::draw(Frame& frame)
 {
-    ImGui::Separator();
+    glui_detail::scaled_separator(); // [scale hook]
     frame.record(this);
 }
 
@@ -165,7 +166,7 @@ void GLUI_Spinner::draw_field(Frame& frame)
         show_value();
     }
     frame.before_text_field(id);
-    ImGui::SetNextItemWidth(glui_detail::FIELD_WIDTH);
+    ImGui::SetNextItemWidth(glui_detail::scaled(glui_detail::FIELD_WIDTH)); // [scale hook]
     ImGui::InputText("##value", text.data(), text.size(), ImGuiInputTextFlags_AutoSelectAll);
     frame.record(this, Part::spinner_field);
     if (ImGui::IsItemDeactivated()) {

@@ -3,7 +3,8 @@
 //
 // Implemented: top-level panel windows; buttons, separators, radio groups
 // and int spinners with live variables, limits and callbacks; Tab, Enter,
-// Space and the arrow keys on the panel.
+// Space and the arrow keys on the panel; the desktop's scale (GLUI_SCALE,
+// else Xft.dpi) with text from fontconfig's sans-serif font.
 // Left out: create_glui's flags, subwindows, float and text spinners, the
 // other control kinds (checkboxes, text fields, lists, rollouts), wrapping
 // limits (clamped instead), set_main_gfx_window, set_glutIdleFunc, sync_live.

@@ -3,6 +3,8 @@
 // controls, and the spinner arrows' repeat timer.
 #include "panel.h"
 
+#include "fonts.h"
+#include "scale.h"
 #include "theme.h"
 
 #include <backends/imgui_impl_opengl2.h>
@@ -19,12 +21,13 @@ constexpr unsigned REPEAT_INTERVAL_MS = 80; // then steps this often
 constexpr float MEASURE_SPACE = 100000.0F;  // a display no panel outgrows
 constexpr int MEASURE_FRAMES = 3;           // auto-fit settles on the second frame
 
-static ImGuiContext* new_context(ImFontAtlas* fonts)
+static ImGuiContext* new_context(ImFontAtlas* fonts, float scale)
 {
     ImGuiContext* c = ImGui::CreateContext(fonts);
     ContextScope scope(c);
     configure_io(ImGui::GetIO());
     apply_theme(ImGui::GetStyle());
+    scale_style(ImGui::GetStyle(), scale); // [scale hook] padding, spacing, borders
     return c;
 }
 
@@ -56,17 +59,26 @@ static int create_window(const char* title, int x, int y, ImVec2 size)
 Panel::Panel(const char* title, int x, int y) : fonts(std::make_unique<ImFontAtlas>())
 {
     panel_index(this);
+    // [scale hook] The window comes first, so that the scale is read from the
+    // X connection it is on; it is sized to its controls at the end.
+    window_id = create_window(title, x, y, ImVec2(1, 1));
+    float scale = 1.0F;
+    {
+        WindowScope keep(window_id);
+        scale = current_display_scale();
+    }
+    build_fonts(*fonts, scale); // [scale hook] the font atlas, once
     unsigned char* pixels = nullptr;
     int w = 0;
     int h = 0;
     fonts->GetTexDataAsRGBA32(&pixels, &w, &h); // builds the atlas, which NewFrame needs
-    ctx = new_context(fonts.get());
-    measure_ctx = new_context(fonts.get());
+    ctx = new_context(fonts.get(), scale);
+    measure_ctx = new_context(fonts.get(), scale);
     {
         ContextScope scope(ctx);
         ImGui_ImplOpenGL2_Init();
     }
-    window_id = create_window(title, x, y, measure());
+    fit_window();
     last_frame = std::chrono::steady_clock::now();
 }
 

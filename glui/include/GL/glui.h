@@ -7,6 +7,10 @@
 // the program. A control's callback runs once the panel has finished
 // drawing, with the panel's window current; a live variable already holds
 // the new value by then.
+//
+// A panel is drawn at the desktop's scale: GLUI_SCALE (0.5 to 4) if set,
+// else the X resource Xft.dpi / 96 of its display, else 1; its text comes
+// from fontconfig's sans-serif font at that size, or a built-in one.
 #pragma once
 
 #include <GL/glut.h>

@@ -1,0 +1,41 @@
+// How large the panel is drawn: the desktop's scale factor, from GLUI_SCALE
+// or the X resource Xft.dpi, and the pixel sizes of the controls at that
+// scale. Internal to the library.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <imgui.h>
+
+#include <optional>
+
+namespace glui_detail {
+
+constexpr float MIN_SCALE = 0.5F;
+constexpr float MAX_SCALE = 4.0F;
+constexpr double BASE_DPI = 96.0;     // the resolution at which the panel is drawn at scale 1
+constexpr float BASE_FONT_PX = 13.0F; // text height at scale 1, pixels
+
+// A scale written as text ("1.5"), if it is a number within [MIN_SCALE, MAX_SCALE].
+std::optional<float> parse_scale(const char* text);
+
+// The first that holds: GLUI_SCALE as a valid scale (any other value is
+// ignored with a line on stderr), Xft.dpi from `display`'s resource string
+// divided by BASE_DPI, else 1. A null display skips the resource.
+float desktop_scale(Display* display);
+
+// The same for the X connection of the current GLX context, which is the
+// one GLUT opened (so -display is respected).
+float current_display_scale();
+
+// ImGui's ScaleAllSizes, and the frame borders it leaves at one pixel.
+void scale_style(ImGuiStyle& style, float scale);
+
+// `px` pixels at scale 1 as drawn in the current ImGui context, whose font
+// size carries the panel's scale.
+float scaled(float px);
+
+// A separator line as thick as the scale makes it, where ImGui's own is
+// always one pixel.
+void scaled_separator();
+
+} // namespace glui_detail

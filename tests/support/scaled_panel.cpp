@@ -1,0 +1,156 @@
+// X resources through xrdb, standard error to a file, and the control
+// finder of the end-to-end tests applied to a panel drawn at 2x or more.
+#include "scaled_panel.h"
+
+#include "shell.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <unistd.h>
+
+std::vector<std::string> with_x_resources(const std::string& resources, const std::string& display)
+{
+    const char* own = std::getenv("DISPLAY");
+    const std::string target = "xrdb -display " + shell_quote(!display.empty() ? display
+                                                              : own != nullptr ? own
+                                                                               : "");
+    // -load with nothing in it still leaves an empty property; -remove takes it away.
+    const ShellResult r =
+        resources.empty()
+            ? run_shell(target + " -remove")
+            : run_shell("printf '%s\\n' " + shell_quote(resources) + " | " + target + " -load -");
+    if (r.status != 0) {
+        throw std::runtime_error("xrdb failed: " + r.output);
+    }
+    return {};
+}
+
+std::vector<std::string> at_desktop_scale(int factor)
+{
+    return with_x_resources("Xft.dpi: " + std::to_string(BASE_DPI * factor));
+}
+
+void set_scale_variable(const char* value)
+{
+    if (value != nullptr) {
+        setenv("GLUI_SCALE", value, 1);
+    } else {
+        unsetenv("GLUI_SCALE");
+    }
+}
+
+StderrToFile::StderrToFile(const std::string& path) : saved(dup(STDERR_FILENO))
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || saved < 0) {
+        throw std::runtime_error("cannot send standard error to " + path);
+    }
+    dup2(fd, STDERR_FILENO);
+    close(fd);
+}
+
+StderrToFile::~StderrToFile()
+{
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+}
+
+std::string read_text_file(const std::string& path)
+{
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::optional<PanelControls> find_scaled_controls(const Image& panel, int factor, std::string* why)
+{
+    if (factor == 1) {
+        return find_controls(panel, why);
+    }
+    Image small;
+    small.width = panel.width / factor;
+    small.height = panel.height / factor;
+    for (int y = 0; y < small.height; ++y) {
+        for (int x = 0; x < small.width; ++x) {
+            small.pixels.push_back(panel.at(x * factor, y * factor));
+        }
+    }
+    auto found = find_controls(small, why);
+    if (!found) {
+        return found;
+    }
+    for (Box* b : {&found->start_stop, &found->radio_2d, &found->radio_3d, &found->speed_field,
+                   &found->speed_down, &found->speed_up, &found->exit}) {
+        *b = {b->left * factor, b->top * factor, b->right * factor + factor - 1,
+              b->bottom * factor + factor - 1};
+    }
+    return found;
+}
+
+testing::AssertionResult wait_for_scaled_panel(Demo& demo, int factor)
+{
+    if (factor == 1) {
+        return demo.wait_for_panel();
+    }
+    auto w = demo.x.wait_for_window("GLUI test", SHOW_DEADLINE);
+    if (!w) {
+        return testing::AssertionFailure() << "no \"GLUI test\" window within the deadline";
+    }
+    demo.panel_window = *w;
+    demo.x.move_pointer(demo.main_window, 320, 240);
+    std::string why;
+    std::optional<PanelControls> found;
+    if (!wait_until(
+            [&] { return (found = find_scaled_controls(demo.panel_picture(), factor, &why)).has_value(); },
+            SHOW_DEADLINE)) {
+        return testing::AssertionFailure()
+               << "the panel's controls were not found at " << factor << "x: " << why;
+    }
+    demo.controls = *found;
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult sized_for_scale(const Geometry& panel, int factor)
+{
+    constexpr double WIDTH_AT_1X = 190;
+    constexpr double HEIGHT_AT_1X = 187;
+    constexpr double SLACK = 0.2; // other fonts and themes
+    const bool fits = std::abs(panel.width - WIDTH_AT_1X * factor) <= WIDTH_AT_1X * factor * SLACK &&
+                      std::abs(panel.height - HEIGHT_AT_1X * factor) <= HEIGHT_AT_1X * factor * SLACK;
+    if (fits) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure()
+           << "a panel of " << panel.width << "x" << panel.height << " is not drawn at scale " << factor;
+}
+
+double text_height(const Image& picture, const Box& box, int inset)
+{
+    // Edges of anti-aliased glyphs fade differently at each size, so the
+    // text's extent is read from how its ink spreads: twice the standard
+    // deviation each way around the ink's centre line.
+    const Rgb fill = picture.at(box.left + inset, box.top + inset);
+    const auto luma = [](const Rgb& p) { return (p.r + p.g + p.b) / 3.0; };
+    double total = 0;
+    double sum_y = 0;
+    double sum_yy = 0;
+    for (int y = box.top + inset; y <= box.bottom - inset; ++y) {
+        for (int x = box.left + inset; x <= box.right - inset; ++x) {
+            const double ink = std::max(0.0, luma(fill) - luma(picture.at(x, y)));
+            total += ink;
+            sum_y += ink * y;
+            sum_yy += ink * y * y;
+        }
+    }
+    if (total <= 0) {
+        return 0;
+    }
+    const double mean = sum_y / total;
+    return 4 * std::sqrt(std::max(0.0, sum_yy / total - mean * mean));
+}
