@@ -47,6 +47,12 @@ class InstallDepsWithoutRoot : public testing::Test {
   protected:
     void SetUp() override
     {
+        // A chroot whose top directory only root may enter (one made with
+        // mktemp -d) lets nobody load even libc; a real system's does.
+        const ShellResult can_run = run_shell(unprivileged() + "/bin/true");
+        if (can_run.status != 0) {
+            GTEST_SKIP() << "an unprivileged user cannot run programs here: " << can_run.output;
+        }
         fs::permissions(scratch.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                             fs::perms::others_read | fs::perms::others_exec);
         fs::copy_file(SCRIPT, script);
