@@ -20,13 +20,14 @@ else()
     execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
       WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE DEMO_SOURCE_DATE_EPOCH
       OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE git_status)
-    # A new commit means new dates: configure again when HEAD moves.
-    execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --absolute-git-dir
-      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE git_dir OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    # A new commit means new dates: configure again when HEAD moves. The
+    # branch's ref may live in another directory (a worktree's common one).
     execute_process(COMMAND ${GIT_EXECUTABLE} symbolic-ref -q HEAD
       WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE git_ref OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-    foreach(watched ${git_dir}/HEAD ${git_dir}/${git_ref})
-      if(EXISTS ${watched} AND NOT IS_DIRECTORY ${watched})
+    foreach(name HEAD logs/HEAD ${git_ref})
+      execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --path-format=absolute --git-path ${name}
+        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE watched OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+      if(watched AND EXISTS ${watched} AND NOT IS_DIRECTORY ${watched})
         set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${watched})
       endif()
     endforeach()
