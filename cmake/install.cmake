@@ -1,39 +1,113 @@
 # Installing the demo and packing it as a .deb: the program under bin/, its
-# menu entry, icons and manual page under share/. The package's Depends come
-# from dpkg-shlibdeps, so they name exactly the runtime libraries it links.
+# menu entry, icons and manual page under share/, its licence and changelog
+# under share/doc/. The package's Depends come from dpkg-shlibdeps, so they
+# name exactly the runtime libraries it links.
 include(GNUInstallDirs)
+
+set(DEMO_PACKAGE_CONTACT "The teapot-demo developers <teapot-demo@example.invalid>"
+  CACHE STRING "Maintainer named in the .deb and its changelog: set a real name and address to publish it")
+set(DEMO_DEB_RELEASE 1 CACHE STRING "Debian revision of the package, the -N after the version")
+set(DEMO_DEB_VERSION ${PROJECT_VERSION}-${DEMO_DEB_RELEASE})
+
+# Every date the package carries is the time of the commit being built
+# (SOURCE_DATE_EPOCH when set, as Debian's builders set it), so two builds of
+# one commit give the same bytes. Without git, the build file's own time.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(DEMO_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
+else()
+  find_package(Git QUIET)
+  if(GIT_FOUND)
+    execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
+      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE DEMO_SOURCE_DATE_EPOCH
+      OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE git_status)
+    # A new commit means new dates: configure again when HEAD moves. The
+    # branch's ref may live in another directory (a worktree's common one).
+    execute_process(COMMAND ${GIT_EXECUTABLE} symbolic-ref -q HEAD
+      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE git_ref OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    foreach(name HEAD logs/HEAD ${git_ref})
+      execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --path-format=absolute --git-path ${name}
+        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE watched OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+      if(watched AND EXISTS ${watched} AND NOT IS_DIRECTORY ${watched})
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${watched})
+      endif()
+    endforeach()
+  endif()
+  if(NOT DEMO_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
+    file(TIMESTAMP ${PROJECT_SOURCE_DIR}/CMakeLists.txt DEMO_SOURCE_DATE_EPOCH "%s" UTC)
+  endif()
+endif()
+# string(TIMESTAMP) reads the time from SOURCE_DATE_EPOCH when it is set.
+set(ENV{SOURCE_DATE_EPOCH} ${DEMO_SOURCE_DATE_EPOCH})
+string(TIMESTAMP DEMO_MAN_DATE "%B %Y" UTC)
+string(TIMESTAMP DEMO_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+
+# The copyright file's licence paragraph is LICENSE's terms, indented as
+# Debian's format wants, an empty line written " .".
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE license_lines)
+set(DEMO_LICENSE_TEXT "")
+set(in_terms OFF)
+foreach(line IN LISTS license_lines)
+  if(line MATCHES "^Permission is hereby granted")
+    set(in_terms ON)
+  endif()
+  if(in_terms)
+    if(line STREQUAL "")
+      string(APPEND DEMO_LICENSE_TEXT " .\n")
+    else()
+      string(APPEND DEMO_LICENSE_TEXT " ${line}\n")
+    endif()
+  endif()
+endforeach()
+string(STRIP "${DEMO_LICENSE_TEXT}" DEMO_LICENSE_TEXT)
+set(DEMO_LICENSE_TEXT " ${DEMO_LICENSE_TEXT}")
+
+set(demo_doc ${CMAKE_CURRENT_BINARY_DIR}/doc)
+configure_file(data/teapot-demo.6 ${demo_doc}/teapot-demo.6 @ONLY)
+configure_file(data/debian/copyright.in ${demo_doc}/copyright @ONLY)
+configure_file(data/debian/changelog.in ${demo_doc}/changelog.Debian @ONLY)
 
 install(TARGETS teapot-demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES data/teapot-demo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # hicolor/NNxNN/apps/teapot-demo.png, the layout icon themes look in.
 install(DIRECTORY data/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 
-# Debian ships manual pages compressed; -n keeps the time stamp out, so the
-# same page gives the same bytes.
+# Debian ships manual pages and changelogs compressed; -n keeps the time
+# stamp out, so the same text gives the same bytes.
 find_program(DEMO_GZIP gzip REQUIRED)
-set(demo_man_page ${CMAKE_CURRENT_BINARY_DIR}/teapot-demo.6.gz)
-add_custom_command(OUTPUT ${demo_man_page}
-  COMMAND ${DEMO_GZIP} -9 -n -c ${CMAKE_CURRENT_SOURCE_DIR}/data/teapot-demo.6 > ${demo_man_page}
-  DEPENDS data/teapot-demo.6
-  COMMENT "Compressing the manual page")
-add_custom_target(teapot-demo-man ALL DEPENDS ${demo_man_page})
-install(FILES ${demo_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-
-set(DEMO_PACKAGE_CONTACT "Teapot demo maintainers <teapot-demo@localhost>"
-  CACHE STRING "Maintainer named in the .deb")
+set(demo_gzipped)
+foreach(name teapot-demo.6 changelog.Debian)
+  add_custom_command(OUTPUT ${demo_doc}/${name}.gz
+    COMMAND ${DEMO_GZIP} -9 -n -c ${demo_doc}/${name} > ${demo_doc}/${name}.gz
+    DEPENDS ${demo_doc}/${name}
+    COMMENT "Compressing ${name}")
+  list(APPEND demo_gzipped ${demo_doc}/${name}.gz)
+endforeach()
+add_custom_target(teapot-demo-doc ALL DEPENDS ${demo_gzipped})
+install(FILES ${demo_doc}/teapot-demo.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${demo_doc}/copyright ${demo_doc}/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/teapot-demo)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME teapot-demo)
 set(CPACK_PACKAGE_CONTACT ${DEMO_PACKAGE_CONTACT})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${PROJECT_DESCRIPTION})
-set(CPACK_PACKAGE_DESCRIPTION
-  "A yellow wire-frame teapot slides back and forth beside white coordinate axes; the arrow and page keys orbit and zoom the camera, and a control panel starts and stops the motion, switches between 2D and 3D views and sets the speed.")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "wire-frame teapot OpenGL demo with a control panel")
+# Debian wants the description's lines under 80 columns.
+set(CPACK_PACKAGE_DESCRIPTION "A yellow wire-frame teapot slides back and forth beside white coordinate
+axes; the arrow and page keys orbit and zoom the camera, and a control
+panel starts and stops the motion, switches between 2D and 3D views and
+sets the speed. Built on GLUT and OpenGL; Mesa's software renderer is
+enough.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${DEMO_DEB_RELEASE})
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 # The panel's Dear ImGui is linked in statically; every shared library the
 # program loads is found by dpkg-shlibdeps and named by its runtime package.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# CPack stamps the archives with SOURCE_DATE_EPOCH from its own environment:
+# the configured time goes there when cpack runs, unless the caller set one.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/cpack-project.cmake)
+file(WRITE ${CPACK_PROJECT_CONFIG_FILE}
+  "if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})\n  set(ENV{SOURCE_DATE_EPOCH} ${DEMO_SOURCE_DATE_EPOCH})\nendif()\n")
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_IGNORE_FILES "/build" "/\\\\.git" "/out/")
 include(CPack)

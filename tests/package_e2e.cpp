@@ -253,3 +253,121 @@ TEST_F(Package, ManualPageRendersWithoutWarnings)
         EXPECT_NE(text.output.find(expected), std::string::npos) << "the page does not mention " << expected;
     }
 }
+
+// lintian as Debian runs it on an upload. Only a real maintainer can answer
+// what is let through: the first upload of a package closes the bug in which
+// its maintainer announced it.
+TEST_F(Package, LintianReportsNoErrorsOrWarnings)
+{
+    const std::set<std::string> only_a_maintainer_fixes{"initial-upload-closes-no-bugs"};
+    const ShellResult r = run_shell("lintian --allow-root " + shell_quote(deb.string()));
+    EXPECT_EQ(r.status, 0) << r.output;
+    for (const auto& line : lines(r.output)) {
+        std::istringstream words(line);
+        std::string kind, package, tag;
+        words >> kind >> package >> tag;
+        if (kind == "E:" || kind == "W:") {
+            EXPECT_EQ(only_a_maintainer_fixes.count(tag), 1U) << line;
+        }
+    }
+}
+
+TEST_F(Package, CarriesItsLicenceChangelogAndVersion)
+{
+    EXPECT_EQ(field("Version"), DEMO_PACKAGE_VERSION);
+    const fs::path doc = root / "usr/share/doc/teapot-demo";
+
+    // Debian's machine-readable format, with LICENSE's terms word for word.
+    std::ifstream copyright_file(doc / "copyright");
+    const std::string copyright((std::istreambuf_iterator<char>(copyright_file)),
+                                std::istreambuf_iterator<char>());
+    EXPECT_EQ(
+        copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0),
+        0U)
+        << copyright;
+    EXPECT_NE(copyright.find("Copyright: 2026 The teapot-demo developers\n"), std::string::npos) << copyright;
+    std::ifstream licence(fs::path(DEMO_SOURCE_DIR) / "LICENSE");
+    std::string line;
+    bool terms = false;
+    while (std::getline(licence, line)) {
+        terms = terms || line.rfind("Permission is hereby granted", 0) == 0;
+        if (terms) {
+            const std::string expected = line.empty() ? " .\n" : " " + line + "\n";
+            EXPECT_NE(copyright.find(expected), std::string::npos) << "LICENSE's line missing: " << line;
+        }
+    }
+    EXPECT_TRUE(terms) << "no MIT terms in LICENSE";
+
+    const ShellResult changelog =
+        run_shell("gzip -dc " + shell_quote((doc / "changelog.Debian.gz").string()));
+    ASSERT_EQ(changelog.status, 0) << changelog.output;
+    EXPECT_EQ(changelog.output.rfind(std::string("teapot-demo (") + DEMO_PACKAGE_VERSION + ")", 0), 0U)
+        << changelog.output;
+
+    // The manual page's header names the version the build was made from.
+    const std::string version =
+        std::string(DEMO_PACKAGE_VERSION).substr(0, std::string(DEMO_PACKAGE_VERSION).rfind('-'));
+    const ShellResult page =
+        run_shell("gzip -dc " + shell_quote((root / "usr/share/man/man6/teapot-demo.6.gz").string()) +
+                  " | grep '^\\.TH'");
+    EXPECT_NE(page.output.find("\"teapot-demo " + version + "\""), std::string::npos) << page.output;
+    EXPECT_EQ(page.output.find('@'), std::string::npos) << "left unconfigured: " << page.output;
+}
+
+namespace {
+
+// The release build, as the README tells users to make it, configured and
+// built in `dir` and packed there; returns the .deb.
+fs::path release_package(const fs::path& dir)
+{
+    const ShellResult built =
+        run_shell("cmake -S " + shell_quote(DEMO_SOURCE_DIR) + " --preset release -B " +
+                  shell_quote(dir.string()) + " >/dev/null && cmake --build " + shell_quote(dir.string()) +
+                  " -j \"${CMAKE_BUILD_PARALLEL_LEVEL:-4}\" >/dev/null && cd " + shell_quote(dir.string()) +
+                  " && cpack -G DEB");
+    EXPECT_EQ(built.status, 0) << built.output;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().extension() == ".deb") {
+            return entry.path();
+        }
+    }
+    ADD_FAILURE() << "no .deb in " << dir << "\n" << built.output;
+    return {};
+}
+
+} // namespace
+
+// Different build directories and times, the same commit: the same bytes.
+TEST(ReleasePackage, TwoBuildsOfOneCommitAreByteIdentical)
+{
+    const ScratchDir scratch("package-e2e");
+    const fs::path first = release_package(scratch.path() / "first");
+    const fs::path second = release_package(scratch.path() / "second-build");
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    const ShellResult same =
+        run_shell("cmp " + shell_quote(first.string()) + " " + shell_quote(second.string()));
+    EXPECT_EQ(same.status, 0) << same.output
+                              << run_shell("cd " + shell_quote(scratch.path().string()) + " && dpkg-deb -c " +
+                                           shell_quote(first.string()) + " > a.txt && dpkg-deb -c " +
+                                           shell_quote(second.string()) + " > b.txt; diff a.txt b.txt")
+                                     .output;
+}
+
+// Debian's hardening, as hardening-check reads it off the packed program.
+TEST(ReleasePackage, ProgramHasDebiansHardening)
+{
+    const ScratchDir scratch("package-e2e");
+    const fs::path deb = release_package(scratch.path() / "build");
+    ASSERT_FALSE(deb.empty());
+    const fs::path root = scratch.path() / "root";
+    ASSERT_EQ(run_shell("dpkg -x " + shell_quote(deb.string()) + " " + shell_quote(root.string())).status, 0);
+    const ShellResult check =
+        run_shell("hardening-check " + shell_quote((root / "usr/bin/teapot-demo").string()));
+    for (const char* feature : {"Position Independent Executable", "Stack protected",
+                                "Fortify Source functions", "Read-only relocations", "Immediate binding"}) {
+        EXPECT_NE(check.output.find(std::string(" ") + feature + ": yes"), std::string::npos)
+            << feature << "\n"
+            << check.output;
+    }
+}

@@ -54,7 +54,13 @@ std::string window_name(Display* dpy, Window w)
     return result;
 }
 
-// openbox on the test's own display, running once it has claimed the screen.
+// How long openbox may take before it manages its first window. On a cold
+// machine it first builds the fontconfig cache, which takes tens of seconds.
+constexpr auto WM_READY_DEADLINE = 120s;
+
+// openbox on the test's own display, started and waited for until it really
+// manages windows: a probe window of the test's own has been reparented into
+// one of its frames. Every window-manager test starts it through this class.
 class WindowManager {
   public:
     explicit WindowManager(XConnection& x) : x(x)
@@ -62,15 +68,9 @@ class WindowManager {
         try {
             process.emplace("openbox", std::vector<std::string>{"--sm-disable"});
         } catch (const std::runtime_error& e) {
-            throw std::runtime_error(std::string(e.what()) + " (scripts/install-deps installs openbox)");
+            throw std::runtime_error(std::string(e.what()) + " (scripts/install-deps test installs openbox)");
         }
-        if (!wait_until(
-                [&] {
-                    return !window_list_property(x.display(), root(), "_NET_SUPPORTING_WM_CHECK").empty();
-                },
-                20s)) {
-            throw std::runtime_error("openbox did not start");
-        }
+        wait_until_managing();
     }
 
     // The managed client windows, as the window manager lists them.
@@ -96,6 +96,58 @@ class WindowManager {
 
   private:
     Window root() const { return DefaultRootWindow(x.display()); }
+
+    // Claiming the screen (_NET_SUPPORTING_WM_CHECK) comes before openbox can
+    // manage anything, so the wait is for a probe window's frame.
+    void wait_until_managing()
+    {
+        Display* dpy = x.display();
+        const Window probe = XCreateSimpleWindow(dpy, root(), 0, 0, 64, 64, 0, 0, 0);
+        XStoreName(dpy, probe, "window-manager probe");
+        XMapWindow(dpy, probe);
+        XSync(dpy, False);
+        bool claimed = false;
+        bool exited = false;
+        const bool framed = wait_until(
+            [&] {
+                if (!process->running()) {
+                    exited = true;
+                    return true;
+                }
+                claimed = claimed || !window_list_property(dpy, root(), "_NET_SUPPORTING_WM_CHECK").empty();
+                const Window parent = parent_of(probe);
+                return claimed && parent != 0 && parent != root();
+            },
+            WM_READY_DEADLINE);
+        XDestroyWindow(dpy, probe);
+        XSync(dpy, False);
+        const std::string seconds = std::to_string(WM_READY_DEADLINE.count()) + " s";
+        if (exited) {
+            throw std::runtime_error("openbox exited before it managed a window");
+        }
+        if (!framed) {
+            throw std::runtime_error(
+                claimed ? "openbox claimed the screen but within " + seconds +
+                              " never reparented a probe window into a frame"
+                        : "openbox never claimed the screen (no _NET_SUPPORTING_WM_CHECK) within " + seconds);
+        }
+    }
+
+    Window parent_of(Window w) const
+    {
+        Window root_return = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(x.display(), w, &root_return, &parent, &children, &count) == 0) {
+            return 0;
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        return parent;
+    }
+
     XConnection& x;
     std::optional<ChildProcess> process;
 };
