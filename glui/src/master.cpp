@@ -132,19 +132,25 @@ void register_callbacks()
             p->mouse(b, s, x, y);
         }
     });
+    // freeglut tells the two motions apart by X's own button state.
     glutMotionFunc([](int x, int y) {
         if (Panel* p = current()) {
-            p->motion(x, y);
+            p->motion(x, y, true);
         }
     });
     glutPassiveMotionFunc([](int x, int y) {
         if (Panel* p = current()) {
-            p->motion(x, y);
+            p->motion(x, y, false);
         }
     });
     glutEntryFunc([](int s) {
         if (Panel* p = current()) {
             p->entry(s);
+        }
+    });
+    glutWindowStatusFunc([](int s) {
+        if (Panel* p = current()) {
+            p->window_status(s);
         }
     });
     glutKeyboardFunc([](unsigned char c, int, int) {

@@ -54,6 +54,12 @@ struct HeldArrow {
     bool hovered = false; // the arrow repeats only while the pointer is on it
 };
 
+// A key the panel has fed into ImGui as held down, by what GLUT reported.
+struct HeldKey {
+    int code;  // GLUT's character, or SPECIAL_KEY_BASE + a special key
+    int index; // the ImGui key table entry it was fed as
+};
+
 // What a frame wants from the panel, and what it leaves behind.
 struct FrameState {
     // Where each control and each of its parts was drawn in the latest frame.
@@ -63,7 +69,7 @@ struct FrameState {
     int focus_target = -1;                                 // stop index to focus in the next frame
     ImGuiID edit_request = 0;                              // a text field to start editing in the next frame
     bool release_active = false;                           // end the edit (or press) in progress first
-    bool pointer_used = false;                             // a click may have put the focus somewhere
+    bool pointer_used = false;                             // a click put the focus on a control
     HeldArrow held;                                        // the arrow being held down, if any
     bool changed = false;         // the picture is stale: a value or the focus changed late
     bool arrow_went_down = false; // the repeat timer is to be armed
@@ -79,9 +85,12 @@ class Frame {
     float stretch_width(float natural) const;
 
     void record(const GLUI_Control* control, glui_testing::Part part = glui_testing::Part::whole);
-    void notify(const GLUI_Control& control);    // its callback, once the frame is drawn
-    void focus_stop(bool text);                  // after a focusable item
-    void before_text_field(ImGuiID id);          // before a text field, to start editing it
+    void notify(const GLUI_Control& control); // its callback, once the frame is drawn
+    void focus_stop(bool text);               // after a focusable item
+    // Before a text field: starts editing it when asked, ends an edit the
+    // program's new value (text_set) replaces, and keeps ImGui's edit state
+    // in step with the text.
+    void before_text_field(ImGuiID id, bool text_set);
     bool editing(ImGuiID id) const;              // being edited now or in the frame before
     void arrow(GLUI_Spinner* spinner, int step); // after an arrow button
 
@@ -107,11 +116,13 @@ class Panel {
     void display();
     void reshape();
     void mouse(int button, int state, int x, int y);
-    void motion(int x, int y);
+    void motion(int x, int y, bool buttons_down); // buttons_down: X says some button is held
     void entry(int state);
+    void window_status(int status);
     void key(unsigned char c, bool down);
     void special(int key, bool down);
     void repeat_tick(); // the arrow repeat timer fired
+    void held_tick();   // the held-input check timer fired
 
     // For glui_testing.
     bool rect(const GLUI_Control* control, glui_testing::Part part, glui_testing::Rect* out) const;
@@ -119,23 +130,33 @@ class Panel {
     bool repeat_pending() const { return timers_pending > 0; }
 
   private:
-    void run_frame();                    // one ImGui frame, drawn and shown, then the callbacks
-    void ensure_laid_out();              // before the first input: a frame, if none ran yet
-    void begin_frame();                  // ImGui's NewFrame with the window's size and the time
-    void build(Frame& frame);            // every control draws itself, top to bottom
-    void draw_frame();                   // ImGui's draw lists into the window, then a swap
-    void run_callbacks();                // the callbacks the frame collected
-    ImVec2 measure();                    // the window size that fits the controls
-    void fit_window();                   // resizes the window to measure()
-    void arm_repeat(unsigned ms);        // one repeat timer, `ms` from now
-    void after_arrow_frame();            // arms the first repeat when an arrow went down
-    void tab(int direction);             // focus to the next (+1) or previous (-1) stop
-    int focused_stop() const;            // index into state.stops, -1 for none
-    bool field_focused() const;          // the focused stop is a text field
-    void type_char(unsigned char c);     // a printable key going down
-    void feed_key(int index, bool down); // a key table entry, answered with a frame
-    void update_modifiers();             // Shift, Ctrl and Alt from GLUT
-    float delta_time();                  // seconds since the last frame, never 0
+    void run_frame(bool show = true); // one ImGui frame, drawn and shown if asked, then the callbacks
+    void input_frame();               // a frame for one input event; the picture follows at redisplay
+    void flush_chars();               // a frame for characters queued and not yet seen
+    void ensure_laid_out();           // before the first input: a frame, if none ran yet
+    void begin_frame();               // ImGui's NewFrame with the window's size and the time
+    void build(Frame& frame);         // every control draws itself, top to bottom
+    void draw_frame();                // ImGui's draw lists into the window, then a swap
+    void run_callbacks();             // the callbacks the frame collected
+    ImVec2 measure();                 // the window size that fits the controls
+    void fit_window();                // resizes the window to measure()
+    void arm_repeat(unsigned ms);     // one repeat timer, `ms` from now
+    void after_arrow_frame();         // arms the first repeat when an arrow went down
+    void tab(int direction);          // focus to the next (+1) or previous (-1) stop
+    int focused_stop() const;         // index into state.stops, -1 for none
+    bool field_focused() const;       // the focused stop is a text field
+    void type_char(unsigned char c);  // a printable key going down
+    void key_down(int code, int index, unsigned char c); // c: the character, 0 for special keys
+    void key_up(int code, int index);
+    void feed_key(int index, bool down, bool frame = true); // a key table entry, answered with a frame
+    bool repeats_in_field(int code) const;                  // an auto-repeat of this key edits the field
+    bool held(int code) const;                              // among held_keys
+    bool anything_held() const;                             // a key or a mouse button, as ImGui sees it
+    void let_go(bool keys, bool buttons);                   // held keys and/or buttons up, in a frame
+    void watch_held();                                      // arms the held-input check if needed
+    void set_up_x();                                        // the X connection: auto-repeat, modifier keys
+    void update_modifiers();                                // Shift, Ctrl and Alt from GLUT
+    float delta_time();                                     // seconds since the last frame, never 0
 
     int window_id = 0;
     std::unique_ptr<ImFontAtlas> fonts;                  // shared by both contexts
@@ -143,9 +164,15 @@ class Panel {
     ImGuiContext* measure_ctx = nullptr;                 // lays the controls out to size the window
     std::vector<std::unique_ptr<GLUI_Control>> controls; // in the order added
     FrameState state;
-    long frame_count = 0;   // frames run in ctx
-    int timers_pending = 0; // repeat timers armed and not yet fired
-    int enter_as = 0;       // key index that the held Enter was fed as
+    long frame_count = 0;            // frames run in ctx
+    int timers_pending = 0;          // repeat timers armed and not yet fired
+    int enter_as = 0;                // key index that the held Enter was fed as
+    std::vector<HeldKey> held_keys;  // keys fed as down and not yet let go
+    std::vector<int> muted;          // let go by a modifier change; their auto-repeats are no new press
+    bool held_check_pending = false; // the held-input check timer is armed
+    void* x_display = nullptr;       // freeglut's X connection (a Display*), once known
+    unsigned long x_window = 0;      // the panel's X window
+    std::vector<unsigned char> modifier_keycodes; // keys that only modify others
     std::chrono::steady_clock::time_point last_frame;
 };
 

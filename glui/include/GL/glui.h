@@ -116,6 +116,7 @@ class GLUI_Spinner : public GLUI_Control {
     int high = 0;                                         // upper limit, inclusive
     int limit_type = GLUI_LIMIT_NONE;                     // GLUI_LIMIT_*
     std::array<char, 32> text{};                          // the field's text, edited in place
+    bool text_set = false;                                // the program set the value since the last frame
 };
 
 // One panel window and its controls, top to bottom in the order added.
