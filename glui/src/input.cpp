@@ -126,7 +126,9 @@ void Panel::mouse(int button, int button_state, int x, int y)
     if (down && button >= GLUT_LEFT_BUTTON && button <= GLUT_RIGHT_BUTTON) {
         // A press on no control leaves no control focused, and no highlight:
         // Tab then starts again at the first one.
-        state.pointer_used = ctx->ActiveId != 0;
+        // (ImGui takes a press on the background as the start of a window move.)
+        const ImGuiWindow* w = ctx->ActiveIdWindow;
+        state.pointer_used = ctx->ActiveId != 0 && (w == nullptr || ctx->ActiveId != w->MoveId);
         if (!state.pointer_used) {
             ctx->NavDisableHighlight = true;
         }
