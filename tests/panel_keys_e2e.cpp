@@ -431,13 +431,18 @@ INSTANTIATE_TEST_SUITE_P(
         // Releases that GLUT reports as another character.
         KeyCase{"space_released_under_ctrl", {TAB, down(XK_space), CTRL_DOWN, up(XK_space), CTRL_UP}},
         KeyCase{"ctrl_m_with_ctrl_let_go_first", {TAB, CTRL_DOWN, down(XK_m), CTRL_UP, up(XK_m)}},
+        // A BackSpace left held would act at the next frame after its repeat
+        // delay, here the one for Enter, which it then beats.
         KeyCase{"backspace_released_under_ctrl",
                 {on(Op::CLICK, Target::FIELD), type("12"), down(XK_BackSpace), CTRL_DOWN, up(XK_BackSpace),
-                 CTRL_UP}},
+                 CTRL_UP, on(Op::CLICK, Target::FIELD), type("0"), just(Op::SETTLE), tap(XK_Return),
+                 just(Op::STOPS)}},
         KeyCase{"ctrl_bracket_with_ctrl_let_go_first",
                 {on(Op::CLICK, Target::FIELD), CTRL_DOWN, down(XK_bracketleft), CTRL_UP, up(XK_bracketleft)}},
+        // The arrow beside the field, reached by keyboard, held by Space.
         KeyCase{"arrow_held_by_space_released_under_ctrl",
-                {on(Op::CLICK, Target::DOWN), down(XK_space), CTRL_DOWN, up(XK_space), CTRL_UP}},
+                {TAB, TAB, TAB, TAB, tap(XK_Escape), tap(XK_Right), down(XK_space), CTRL_DOWN, up(XK_space),
+                 CTRL_UP}},
         // Releases that go to another window.
         KeyCase{"space_released_over_the_main_window",
                 {TAB, down(XK_space), just(Op::POINTER_OUT), just(Op::FOCUS_MAIN), up(XK_space),
