@@ -3,8 +3,9 @@
 // and a release that arrive together still make a click. Those frames only
 // think; the picture is drawn once at the next redisplay, so a burst of
 // input costs one drawing. Characters typed into a field and pointer motion
-// wait for the next frame. Tab and Enter get the extra handling ImGui 1.86
-// lacks, and no key or button stays held once X has let go of it.
+// wait for the next frame, and a flood of events waits its turn behind the
+// program's timers. Tab and Enter get the extra handling ImGui 1.86 lacks,
+// and no key or button stays held once X has let go of it.
 #include "panel.h"
 #include "theme.h"
 
@@ -27,6 +28,10 @@ constexpr int MOUSE_BUTTONS = 3;          // left, right, middle
 constexpr unsigned HELD_CHECK_MS = 100;   // how often held input is checked against the X server
 constexpr int GLUT_MODIFIER_FIRST = 0x70; // GLUT_KEY_SHIFT_L ...
 constexpr int GLUT_MODIFIER_LAST = 0x75;  // ... GLUT_KEY_ALT_R
+// Input work the panel does before GLUT's loop gets its turn again (its
+// timers wait meanwhile), and the pause after which it counts as had.
+constexpr auto INPUT_BUDGET = std::chrono::milliseconds(20);
+constexpr auto IDLE_GAP = std::chrono::milliseconds(5);
 
 void Panel::display()
 {
@@ -88,14 +93,93 @@ void Panel::set_up_x()
     }
 }
 
-void Panel::update_modifiers()
+void Panel::update_modifiers(int m)
 {
-    // Valid only inside GLUT's keyboard and mouse callbacks.
-    const int m = glutGetModifiers();
     ImGuiIO& io = ImGui::GetIO();
     io.KeyShift = (m & GLUT_ACTIVE_SHIFT) != 0;
     io.KeyCtrl = (m & GLUT_ACTIVE_CTRL) != 0;
     io.KeyAlt = (m & GLUT_ACTIVE_ALT) != 0;
+}
+
+void Panel::input(const InputEvent& e)
+{
+    // Each event is handled at once, unless a flood of them has already
+    // kept the panel busy for INPUT_BUDGET: GLUT reads every pending X event
+    // before it runs a timer, so the rest wait, in order, for a timer of the
+    // panel's own, and the program's timers get their turn in between.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - work_end > IDLE_GAP) {
+        slice_start = now; // GLUT's loop went round since the last event
+    }
+    if (queued.empty() && now - slice_start < INPUT_BUDGET) {
+        handle(e);
+        work_end = std::chrono::steady_clock::now();
+        return;
+    }
+    if (e.kind == InputEvent::MOTION && !queued.empty() && queued.back().kind == InputEvent::MOTION &&
+        queued.back().c == e.c) {
+        queued.back() = e; // only the last place matters
+    } else {
+        queued.push_back(e);
+    }
+    arm_drain();
+}
+
+void Panel::arm_drain()
+{
+    if (drain_pending) {
+        return;
+    }
+    drain_pending = true;
+    glutTimerFunc(
+        0,
+        [](int index) {
+            if (Panel* p = panel_at(index)) {
+                p->drain_tick();
+            }
+        },
+        panel_index(this));
+}
+
+void Panel::drain_tick()
+{
+    drain_pending = false;
+    WindowScope keep(window_id); // a timer leaves GLUT's current window as it was
+    slice_start = std::chrono::steady_clock::now();
+    while (!queued.empty() && std::chrono::steady_clock::now() - slice_start < INPUT_BUDGET) {
+        const InputEvent e = queued.front();
+        queued.pop_front();
+        handle(e);
+    }
+    work_end = std::chrono::steady_clock::now();
+    if (!queued.empty()) {
+        arm_drain();
+    }
+}
+
+void Panel::handle(const InputEvent& e)
+{
+    event_modifiers = e.modifiers;
+    switch (e.kind) {
+    case InputEvent::MOUSE:
+        mouse(e.a, e.b, e.c, e.d);
+        break;
+    case InputEvent::MOTION:
+        motion(e.a, e.b, e.c != 0);
+        break;
+    case InputEvent::ENTRY:
+        entry(e.a);
+        break;
+    case InputEvent::STATUS:
+        window_status(e.a);
+        break;
+    case InputEvent::KEY:
+        key(static_cast<unsigned char>(e.a), e.b != 0);
+        break;
+    case InputEvent::SPECIAL:
+        special(e.a, e.b != 0);
+        break;
+    }
 }
 
 void Panel::mouse(int button, int button_state, int x, int y)
@@ -106,7 +190,7 @@ void Panel::mouse(int button, int button_state, int x, int y)
     {
         ContextScope scope(ctx);
         ImGuiIO& io = ImGui::GetIO();
-        update_modifiers();
+        update_modifiers(event_modifiers);
         // Where the press happened must be known in the same frame as the press.
         io.MousePos = ImVec2(static_cast<float>(x), static_cast<float>(y));
         if (button == GLUT_LEFT_BUTTON) {
@@ -346,7 +430,7 @@ void Panel::key(unsigned char c, bool down)
     ensure_laid_out();
     {
         ContextScope scope(ctx);
-        update_modifiers();
+        update_modifiers(event_modifiers);
     }
     const int index = key_index(c, ctx->IO.KeyCtrl);
     if (down) {
@@ -488,7 +572,7 @@ void Panel::special(int k, bool down)
     ensure_laid_out();
     {
         ContextScope scope(ctx);
-        update_modifiers();
+        update_modifiers(event_modifiers);
         ImGuiIO& io = ImGui::GetIO();
         if (k == GLUT_KEY_SHIFT_L || k == GLUT_KEY_SHIFT_R) {
             io.KeyShift = down;

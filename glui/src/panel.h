@@ -9,6 +9,7 @@
 #include <imgui.h>
 
 #include <chrono>
+#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -58,6 +59,16 @@ struct HeldArrow {
 struct HeldKey {
     int code;  // GLUT's character, or SPECIAL_KEY_BASE + a special key
     int index; // the ImGui key table entry it was fed as
+};
+
+// One GLUT input event for the panel, kept until its turn comes.
+struct InputEvent {
+    enum Kind { MOUSE, MOTION, ENTRY, STATUS, KEY, SPECIAL } kind;
+    int a = 0;         // button, x, entry or window state, character or special key
+    int b = 0;         // button state, y, key down (1) or up (0)
+    int c = 0;         // x of a button event; for motion, 1 when X says a button is held
+    int d = 0;         // y of a button event
+    int modifiers = 0; // glutGetModifiers() when it came, for button and key events
 };
 
 // What a frame wants from the panel, and what it leaves behind.
@@ -115,14 +126,10 @@ class Panel {
     // GLUT's events for the panel's window, which is current.
     void display();
     void reshape();
-    void mouse(int button, int state, int x, int y);
-    void motion(int x, int y, bool buttons_down); // buttons_down: X says some button is held
-    void entry(int state);
-    void window_status(int status);
-    void key(unsigned char c, bool down);
-    void special(int key, bool down);
-    void repeat_tick(); // the arrow repeat timer fired
-    void held_tick();   // the held-input check timer fired
+    void input(const InputEvent& e); // handled now, or queued behind others
+    void repeat_tick();              // the arrow repeat timer fired
+    void held_tick();                // the held-input check timer fired
+    void drain_tick();               // the queued-input timer fired
 
     // For glui_testing.
     bool rect(const GLUI_Control* control, glui_testing::Part part, glui_testing::Rect* out) const;
@@ -155,8 +162,16 @@ class Panel {
     void let_go(bool keys, bool buttons);                   // held keys and/or buttons up, in a frame
     void watch_held();                                      // arms the held-input check if needed
     void set_up_x();                                        // the X connection: auto-repeat, modifier keys
-    void update_modifiers();                                // Shift, Ctrl and Alt from GLUT
-    float delta_time();                                     // seconds since the last frame, never 0
+    void update_modifiers(int m);                           // Shift, Ctrl and Alt as GLUT gave them
+    void handle(const InputEvent& e);                       // one event, in order
+    void arm_drain();                                       // the queued-input timer, if not armed yet
+    void mouse(int button, int state, int x, int y);
+    void motion(int x, int y, bool buttons_down); // buttons_down: X says some button is held
+    void entry(int state);
+    void window_status(int status);
+    void key(unsigned char c, bool down);
+    void special(int key, bool down);
+    float delta_time(); // seconds since the last frame, never 0
 
     int window_id = 0;
     std::unique_ptr<ImFontAtlas> fonts;                  // shared by both contexts
@@ -172,7 +187,12 @@ class Panel {
     bool held_check_pending = false; // the held-input check timer is armed
     void* x_display = nullptr;       // freeglut's X connection (a Display*), once known
     unsigned long x_window = 0;      // the panel's X window
-    std::vector<unsigned char> modifier_keycodes; // keys that only modify others
+    std::vector<unsigned char> modifier_keycodes;      // keys that only modify others
+    std::deque<InputEvent> queued;                     // input waiting for the main loop's next turn
+    bool drain_pending = false;                        // the queued-input timer is armed
+    int event_modifiers = 0;                           // of the event being handled
+    std::chrono::steady_clock::time_point slice_start; // when the current run of input work began
+    std::chrono::steady_clock::time_point work_end;    // when input work last stopped
     std::chrono::steady_clock::time_point last_frame;
 };
 
