@@ -486,6 +486,7 @@ class Generator {
     {
         main_focused = false; // the proof leaves the focus on the panel
         std::vector<Step> steps;
+        steps.reserve(SEQUENCE_STEPS);
         for (int i = 0; i < SEQUENCE_STEPS; ++i) {
             steps.push_back(next());
         }

@@ -1,6 +1,7 @@
 // The machinery behind one GLUI panel: its GLUT window, its Dear ImGui
-// contexts, and the frame that is run for every button or key event,
-// exposure and requested redisplay. Internal to the library.
+// contexts, the input it has been given and still holds, and the frame that
+// is run for input events, exposure and requested redisplay. Internal to the
+// library.
 #pragma once
 
 #include <GL/glui.h>
