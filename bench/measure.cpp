@@ -52,7 +52,9 @@ struct Durations {
 
 constexpr Durations FULL{5, 2000, 1.0, 5.0, 6.0, 0.5, 1.0};
 constexpr Durations QUICK{1, 500, 0.5, 1.5, 2.0, 0.3, 0.1};
-constexpr double FLOOD_DRAIN = 1.0; // seconds watched after the last key, while the program catches up
+constexpr double FLOOD_DRAIN = 1.0;        // seconds watched after the last key, at least
+constexpr std::size_t CAUGHT_UP_TICKS = 3; // ticks seen after the last key, at least
+constexpr double FLOOD_LIMIT = 30.0;       // seconds watched after the last key, at most
 
 void sleep_for(double seconds)
 {
@@ -209,7 +211,10 @@ double flood_gap_ms(XConnection& x, FrameArea& screen, int pairs)
     });
     std::vector<clock_type::time_point> changes{clock_type::now()};
     std::size_t last = screen.picture_hash();
-    std::optional<clock_type::time_point> drained;
+    // Watched until FLOOD_DRAIN after the last key and a few ticks after
+    // that (a program that fell behind has caught up), or FLOOD_LIMIT.
+    std::optional<clock_type::time_point> sent_at;
+    std::size_t ticks_by_then = 0;
     for (;;) {
         const std::size_t h = screen.picture_hash();
         const auto now = clock_type::now();
@@ -217,12 +222,16 @@ double flood_gap_ms(XConnection& x, FrameArea& screen, int pairs)
             changes.push_back(now);
             last = h;
         }
-        if (sent && !drained) {
-            drained = now + std::chrono::duration_cast<clock_type::duration>(
-                                std::chrono::duration<double>(FLOOD_DRAIN));
+        if (sent && !sent_at) {
+            sent_at = now;
+            ticks_by_then = changes.size();
         }
-        if (drained && now >= *drained) {
-            break;
+        if (sent_at) {
+            const double after = std::chrono::duration<double>(now - *sent_at).count();
+            const bool caught_up = changes.size() >= ticks_by_then + CAUGHT_UP_TICKS;
+            if ((after >= FLOOD_DRAIN && caught_up) || after >= FLOOD_LIMIT) {
+                break;
+            }
         }
         std::this_thread::sleep_for(1ms);
     }
