@@ -3,7 +3,9 @@
 //
 // Implemented: top-level panel windows; buttons, separators, radio groups
 // and int spinners with live variables, limits and callbacks; Tab, Enter,
-// Space and the arrow keys on the panel.
+// Space and the arrow keys on the panel; one action per key press (X's
+// auto-repeat only repeats in a field being edited); keys and buttons let go
+// when X lets go of them, wherever the release went.
 // Left out: create_glui's flags, subwindows, float and text spinners, the
 // other control kinds (checkboxes, text fields, lists, rollouts), wrapping
 // limits (clamped instead), set_main_gfx_window, set_glutIdleFunc, sync_live.

@@ -97,7 +97,7 @@ class Frame {
     float stretch_width(float natural) const;
 
     void record(const GLUI_Control* control, glui_testing::Part part = glui_testing::Part::whole);
-    void notify(const GLUI_Control& control); // its callback, once the frame is drawn
+    void notify(const GLUI_Control& control); // its callback, once the frame is over
     void focus_stop(bool text);               // after a focusable item
     // Before a text field: starts editing it when asked, ends an edit the
     // program's new value (text_set) replaces, and keeps ImGui's edit state

@@ -4,9 +4,9 @@
 //
 // Use: GLUI_Master.create_glui() makes a panel window, its add_* calls put
 // controls on it top to bottom, and glutMainLoop() runs it with the rest of
-// the program. A control's callback runs once the panel has finished
-// drawing, with the panel's window current; a live variable already holds
-// the new value by then.
+// the program. A control's callback runs once the panel's frame for the
+// event is over, with the panel's window current; a live variable already
+// holds the new value by then.
 #pragma once
 
 #include <GL/glut.h>
