@@ -492,7 +492,9 @@ void Panel::key_down(int code, int index, unsigned char c)
     if (code == KEY_TAB && !ctrl) {
         // freeglut never reports Shift+Tab on common keymaps (X makes it
         // ISO_Left_Tab); where it does, it goes backwards.
+        held_keys.push_back({code, index}); // never fed to ImGui, but its release is known
         tab(ctx->IO.KeyShift ? -1 : 1);
+        watch_held();
         return;
     }
     if (code == KEY_ENTER) {
