@@ -1,6 +1,7 @@
 // Measures the demo against the bare-GLUT floor, side by side on one private
 // Xvfb: start-up to the first frame, CPU while animating and when stopped,
-// peak memory, the timer's real period and the cost of one frame; prints a
+// peak memory, the timer's real period, the longest wait of a timer tick
+// under a typing flood at the panel, and the cost of one frame; prints a
 // Markdown table of medians with each figure's ratio to the floor.
 #include "display.h"
 #include "panel_layout.h"
@@ -9,8 +10,11 @@
 #include "x11.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -36,6 +40,7 @@ constexpr int FRAME_HEIGHT = 480;
 
 struct Durations {
     int rounds;
+    int flood_pairs; // characters typed and deleted again in the typing flood
     double warm_up;  // seconds after the first frame before measuring
     double cpu;      // seconds per CPU figure
     double period;   // seconds of timer watching per run
@@ -43,8 +48,11 @@ struct Durations {
     double min_time; // Google Benchmark's minimum time per repetition
 };
 
-constexpr Durations FULL{5, 1.0, 5.0, 6.0, 0.5, 1.0};
-constexpr Durations QUICK{1, 0.5, 1.5, 2.0, 0.3, 0.1};
+constexpr Durations FULL{5, 2000, 1.0, 5.0, 6.0, 0.5, 1.0};
+constexpr Durations QUICK{1, 500, 0.5, 1.5, 2.0, 0.3, 0.1};
+constexpr double FLOOD_DRAIN = 1.0;        // seconds watched after the last key, at least
+constexpr std::size_t CAUGHT_UP_TICKS = 3; // ticks seen after the last key, at least
+constexpr double FLOOD_LIMIT = 30.0;       // seconds watched after the last key, at most
 
 void sleep_for(double seconds)
 {
@@ -113,10 +121,90 @@ struct Figures {
     double cpu_animating = NAN; // fraction of one core
     double cpu_stopped = NAN;
     double period_ms = NAN;
+    double flood_gap_ms = NAN; // longest time between two ticks during a typing flood
     double hwm_mib = NAN;
 };
 
 enum class Program { DEMO, FLOOR };
+
+// The panel's controls as its picture shows them, with the pointer elsewhere
+// (hovering changes a control's colours).
+std::optional<PanelControls> panel_controls(XConnection& x, Window panel)
+{
+    x.move_pointer(panel, -10, -10);
+    std::optional<PanelControls> controls;
+    wait_until([&] { return (controls = find_controls(x.capture(panel))).has_value(); }, 5s);
+    return controls;
+}
+
+// A typing flood at the panel's Speed field: `pairs` times a digit and a
+// BackSpace, every key event sent as soon as XTest takes it (from a thread
+// with its own connection), while the main window's picture is watched.
+// At speed 5 every tick moves the teapot, so the longest time without a
+// change of the picture is the longest time between two ticks. The edit is
+// abandoned with Esc afterwards, so the speed stays as it was.
+double flood_gap_ms(XConnection& x, FrameArea& screen, int pairs)
+{
+    const auto panel = x.find_window("GLUI test");
+    const auto controls = panel ? panel_controls(x, *panel) : std::nullopt;
+    if (!controls) {
+        std::cerr << "the panel's Speed field was not found\n";
+        return NAN;
+    }
+    x.focus(*panel);
+    x.click(*panel, centre_x(controls->speed_field), centre_y(controls->speed_field));
+    sleep_for(0.2);
+    std::atomic<bool> sent{false};
+    double send_seconds = 0;
+    std::thread flood([&] {
+        XConnection typist;
+        const auto start = clock_type::now();
+        for (int i = 0; i < pairs; ++i) {
+            typist.tap(XK_1);
+            typist.tap(XK_BackSpace);
+        }
+        XSync(typist.display(), False);
+        send_seconds = seconds_since(start);
+        sent = true;
+    });
+    std::vector<clock_type::time_point> changes{clock_type::now()};
+    std::size_t last = screen.picture_hash();
+    // Watched until FLOOD_DRAIN after the last key and a few ticks after
+    // that (a program that fell behind has caught up), or FLOOD_LIMIT.
+    std::optional<clock_type::time_point> sent_at;
+    std::size_t ticks_by_then = 0;
+    for (;;) {
+        const std::size_t h = screen.picture_hash();
+        const auto now = clock_type::now();
+        if (h != last) {
+            changes.push_back(now);
+            last = h;
+        }
+        if (sent && !sent_at) {
+            sent_at = now;
+            ticks_by_then = changes.size();
+        }
+        if (sent_at) {
+            const double after = std::chrono::duration<double>(now - *sent_at).count();
+            const bool caught_up = changes.size() >= ticks_by_then + CAUGHT_UP_TICKS;
+            if ((after >= FLOOD_DRAIN && caught_up) || after >= FLOOD_LIMIT) {
+                break;
+            }
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    flood.join();
+    changes.push_back(clock_type::now());
+    double worst = 0;
+    for (std::size_t i = 1; i < changes.size(); ++i) {
+        worst =
+            std::max(worst, std::chrono::duration<double, std::milli>(changes[i] - changes[i - 1]).count());
+    }
+    std::cerr << "  typing flood: " << 4 * pairs << " key events sent in " << send_seconds << " s, "
+              << changes.size() - 2 << " ticks seen, longest gap " << worst << " ms\n";
+    x.tap(XK_Escape);
+    return worst;
+}
 
 // Stops the animation the way a user of each would: the demo's Start / Stop
 // button, the floor's SIGUSR1.
@@ -131,11 +219,7 @@ bool stop_animation(Program which, ChildProcess& child, XConnection& x, FrameAre
     if (!panel) {
         return false;
     }
-    // Its place as the panel's picture shows it, with the pointer elsewhere
-    // (hovering changes a control's colours).
-    x.move_pointer(*panel, -10, -10);
-    std::optional<PanelControls> controls;
-    wait_until([&] { return (controls = find_controls(x.capture(*panel))).has_value(); }, 5s);
+    const auto controls = panel_controls(x, *panel);
     if (!controls) {
         std::cerr << "the panel's Start / Stop button was not found\n";
         return false;
@@ -182,6 +266,10 @@ std::optional<Figures> measure(Program which, const std::string& path, const Dur
     if (changes.size() >= 2) {
         f.period_ms = std::chrono::duration<double, std::milli>(changes.back() - changes.front()).count() /
                       static_cast<double>(changes.size() - 1);
+    }
+
+    if (which == Program::DEMO) {
+        f.flood_gap_ms = flood_gap_ms(x, screen, d.flood_pairs);
     }
 
     if (stop_animation(which, child, x, screen)) {
@@ -310,6 +398,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    XInitThreads(); // the typing flood sends from a thread of its own
     use_private_display();
     XConnection x;
     const std::string paths[] = {demo_path, floor_path};
@@ -367,6 +456,9 @@ int main(int argc, char** argv)
          {}},
         {"timer period, mean (ms)", med(0, &Figures::period_ms), med(1, &Figures::period_ms), 2, "100 +/- 2",
          [](double a, double) { return std::fabs(a - 100) <= 2; }},
+        // A tick at most one period late: two ticks at most 200 ms apart.
+        {"longest tick gap, typing flood at the panel (ms)", med(0, &Figures::flood_gap_ms), NAN, 1,
+         "<= 200 (within one tick)", [](double a, double) { return a <= 200; }},
     };
     std::cout << "\n"
               << d.rounds << " round(s), medians; " << d.cpu << " s per CPU figure, " << d.period

@@ -128,3 +128,33 @@ TEST_F(KeyboardEditTest, FocusHighlightIsShownWithoutFurtherEvents)
     tabs(1); // on to Start / Stop: Exit looks as before
     EXPECT_TRUE(wait([&] { return pixels(exit_rect) == unfocused; }));
 }
+
+// A flood of keys, all queued before the panel reads any: every press and
+// release still counts, in order, however the panel spreads the work.
+TEST_F(KeyboardEditTest, FloodOfKeysIsHandledInOrder)
+{
+    watched = &speed;
+    click(spinner, Part::spinner_field);
+    for (int i = 0; i < 400; ++i) {
+        type("9\b");
+    }
+    type("7\n");
+    ASSERT_TRUE(wait([&] { return speed == 7; }));
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(call_ids(), (std::vector<int>{ID_SPIN, ID_EXIT}));
+
+    calls.clear();
+    x.move_pointer(xwin, 1, 1);
+    press_key(XK_Tab); // Start / Stop
+    constexpr int PRESSES = 60;
+    for (int i = 0; i < PRESSES; ++i) {
+        press_key(XK_space);
+    }
+    ASSERT_TRUE(wait([&] { return calls.size() >= PRESSES; }));
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(call_ids(), [] {
+        std::vector<int> ids(PRESSES, ID_START);
+        ids.push_back(ID_EXIT);
+        return ids;
+    }());
+}

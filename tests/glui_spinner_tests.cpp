@@ -3,6 +3,8 @@
 // while held, and callbacks only for real changes, after the live variable.
 #include "panel_fixture.h"
 
+#include <X11/keysym.h>
+
 #include <climits>
 
 class SpinnerTest : public PanelTest {
@@ -191,4 +193,63 @@ TEST_F(SpinnerTest, InitialValueComesFromTheLiveVariable)
     EXPECT_EQ(live, 5);
     GLUI_Spinner* plain = panel->add_spinner("Plain");
     EXPECT_EQ(plain->get_int_val(), 0);
+}
+
+// ImGui keeps a field's undo records between edits; the panel rewrites the
+// text in between. Undo and redo after a rejected, clamped or stepped value
+// must act on the text the field shows, never on an older one.
+TEST_F(SpinnerTest, UndoAfterTheFieldWasRewrittenActsOnItsText)
+{
+    const struct {
+        const char* name;
+        const char* typed; // then Enter, or an arrow click when `step`
+        bool step;
+        int undos;
+        const char* then; // typed after the undos
+        int expected;
+    } cases[] = {
+        {"rejected", "abc", false, 2, "\n", 5},
+        {"clamped", "7777", false, 3, "\n", 10},
+        // Nothing to undo in the new edit, but undo drops the selection, so
+        // the 7 goes after the 4.
+        {"stepped", "3 ", true, 2, "7\n", 10},
+        {"blank kept", " 8", false, 2, "\b\n", 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        spinner->set_int_val(5);
+        click(spinner, Part::spinner_field);
+        type(c.typed);
+        if (c.step) {
+            click(spinner, Part::spinner_up);
+        } else {
+            type("\n");
+        }
+        click(spinner, Part::spinner_field);
+        x.key(XK_Control_L, true);
+        for (int i = 0; i < c.undos; ++i) {
+            press_key(XK_z);
+        }
+        press_key(XK_y);
+        x.key(XK_Control_L, false);
+        type(c.then);
+        ASSERT_TRUE(sync());
+        EXPECT_EQ(spinner->get_int_val(), c.expected);
+    }
+}
+
+// The program's value wins over a half-typed one: what is typed next starts
+// a new edit instead of going on with the old text.
+TEST_F(SpinnerTest, SetIntValDuringAnEditEndsIt)
+{
+    click(spinner, Part::spinner_field);
+    type("9");
+    ASSERT_TRUE(wait_for_drawn(glui_testing::frame_count(panel)));
+    spinner->set_int_val(3);
+    ASSERT_TRUE(wait_for_drawn(glui_testing::frame_count(panel)));
+    EXPECT_EQ(speed, 3);
+    type("5\n");
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(spinner->get_int_val(), 5);
+    EXPECT_EQ(call_ids(), (std::vector<int>{ID_SPIN, ID_EXIT}));
 }

@@ -110,6 +110,7 @@ void GLUI_Spinner::set_int_limits(int lo, int hi, int type)
     limit_type = type;
     store(value);
     show_value();
+    text_set = true;
     redisplay_panel();
 }
 
@@ -117,6 +118,7 @@ void GLUI_Spinner::set_int_val(int v)
 {
     store(v);
     show_value();
+    text_set = true;
     redisplay_panel();
 }
 
@@ -165,7 +167,10 @@ void GLUI_Spinner::draw_field(Frame& frame)
     if (!frame.measuring() && !frame.editing(id)) {
         show_value();
     }
-    frame.before_text_field(id);
+    if (!frame.measuring()) {
+        frame.before_text_field(id, text_set);
+        text_set = false;
+    }
     ImGui::SetNextItemWidth(glui_detail::scaled(glui_detail::FIELD_WIDTH)); // [scale hook]
     ImGui::InputText("##value", text.data(), text.size(), ImGuiInputTextFlags_AutoSelectAll);
     frame.record(this, Part::spinner_field);

@@ -59,16 +59,28 @@ void Frame::focus_stop(bool text)
     g.NavDisableMouseHover = true;
 }
 
-void Frame::before_text_field(ImGuiID id)
+void Frame::before_text_field(ImGuiID id, bool text_set)
 {
     if (measuring_) {
         return;
+    }
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    if (text_set && g.ActiveId == id) {
+        ImGui::ClearActiveID(); // the program's value wins over a half-typed one
+    }
+    if (g.ActiveId != id && g.InputTextState.ID == id) {
+        // ImGui keeps a field's cursor and undo records from one edit to the
+        // next and replays them on whatever text it finds then; but the
+        // panel rewrites the text between edits (a commit, a clamp, an arrow
+        // step, set_int_val), so old records would point past its end. Each
+        // edit starts afresh instead.
+        g.InputTextState.ID = 0;
     }
     const bool tabbed_to = static_cast<int>(state.stops.size()) == state.focus_target;
     if (tabbed_to || state.edit_request == id) {
         // Starts editing as if Enter had been pressed on the field, in this
         // very frame, and selects the text so that typing replaces it.
-        ImGui::GetCurrentContext()->NavActivateInputId = id;
+        g.NavActivateInputId = id;
         state.edit_request = 0;
     }
 }

@@ -3,8 +3,10 @@
 //
 // Implemented: top-level panel windows; buttons, separators, radio groups
 // and int spinners with live variables, limits and callbacks; Tab, Enter,
-// Space and the arrow keys on the panel; the desktop's scale (GLUI_SCALE,
-// else Xft.dpi) with text from fontconfig's sans-serif font.
+// Space and the arrow keys on the panel; one action per key press (X's
+// auto-repeat only repeats in a field being edited); keys and buttons let go
+// when X lets go of them, wherever the release went; the desktop's scale
+// (GLUI_SCALE, else Xft.dpi) with text from fontconfig's sans-serif font.
 // Left out: create_glui's flags, subwindows, float and text spinners, the
 // other control kinds (checkboxes, text fields, lists, rollouts), wrapping
 // limits (clamped instead), set_main_gfx_window, set_glutIdleFunc, sync_live.
@@ -130,42 +132,50 @@ void register_callbacks()
     });
     glutMouseFunc([](int b, int s, int x, int y) {
         if (Panel* p = current()) {
-            p->mouse(b, s, x, y);
+            p->input({InputEvent::MOUSE, b, s, x, y, glutGetModifiers()});
         }
     });
+    // freeglut tells the two motions apart by X's own button state.
     glutMotionFunc([](int x, int y) {
         if (Panel* p = current()) {
-            p->motion(x, y);
+            p->input({InputEvent::MOTION, x, y, 1});
         }
     });
     glutPassiveMotionFunc([](int x, int y) {
         if (Panel* p = current()) {
-            p->motion(x, y);
+            p->input({InputEvent::MOTION, x, y, 0});
         }
     });
     glutEntryFunc([](int s) {
         if (Panel* p = current()) {
-            p->entry(s);
+            p->input({InputEvent::ENTRY, s});
         }
     });
+    glutWindowStatusFunc([](int s) {
+        if (Panel* p = current()) {
+            p->input({InputEvent::STATUS, s});
+        }
+    });
+    // Modifiers are read here, inside GLUT's callbacks, the only place GLUT
+    // answers for them; the event may be handled later.
     glutKeyboardFunc([](unsigned char c, int, int) {
         if (Panel* p = current()) {
-            p->key(c, true);
+            p->input({InputEvent::KEY, c, 1, 0, 0, glutGetModifiers()});
         }
     });
     glutKeyboardUpFunc([](unsigned char c, int, int) {
         if (Panel* p = current()) {
-            p->key(c, false);
+            p->input({InputEvent::KEY, c, 0, 0, 0, glutGetModifiers()});
         }
     });
     glutSpecialFunc([](int k, int, int) {
         if (Panel* p = current()) {
-            p->special(k, true);
+            p->input({InputEvent::SPECIAL, k, 1, 0, 0, glutGetModifiers()});
         }
     });
     glutSpecialUpFunc([](int k, int, int) {
         if (Panel* p = current()) {
-            p->special(k, false);
+            p->input({InputEvent::SPECIAL, k, 0, 0, 0, glutGetModifiers()});
         }
     });
 }

@@ -177,12 +177,15 @@ void Panel::begin_frame()
     }
 }
 
-void Panel::run_frame()
+void Panel::run_frame(bool show)
 {
     // A callback of an earlier frame in the same GLUT event may have made
     // another window current; drawing must still go to the panel's context.
     if (glutGetWindow() != window_id) {
         glutSetWindow(window_id);
+    }
+    if (x_display == nullptr) {
+        set_up_x();
     }
     {
         ContextScope scope(ctx);
@@ -194,8 +197,12 @@ void Panel::run_frame()
         Frame frame(state, false);
         build(frame);
         ImGui::End();
-        ImGui::Render();
-        draw_frame();
+        if (show) {
+            ImGui::Render();
+            draw_frame();
+        } else {
+            ImGui::EndFrame();
+        }
         ++frame_count;
         state.focus_target = -1;
         state.edit_request = 0;

@@ -4,9 +4,9 @@
 //
 // Use: GLUI_Master.create_glui() makes a panel window, its add_* calls put
 // controls on it top to bottom, and glutMainLoop() runs it with the rest of
-// the program. A control's callback runs once the panel has finished
-// drawing, with the panel's window current; a live variable already holds
-// the new value by then.
+// the program. A control's callback runs once the panel's frame for the
+// event is over, with the panel's window current; a live variable already
+// holds the new value by then.
 //
 // A panel is drawn at the desktop's scale: GLUI_SCALE (0.5 to 4) if set,
 // else the X resource Xft.dpi / 96 of its display, else 1; its text comes
@@ -120,6 +120,7 @@ class GLUI_Spinner : public GLUI_Control {
     int high = 0;                                         // upper limit, inclusive
     int limit_type = GLUI_LIMIT_NONE;                     // GLUI_LIMIT_*
     std::array<char, 32> text{};                          // the field's text, edited in place
+    bool text_set = false;                                // the program set the value since the last frame
 };
 
 // One panel window and its controls, top to bottom in the order added.

@@ -29,9 +29,11 @@ enum class Part {
 // before the panel's first frame, or when the control has no such part.
 bool control_rect(const GLUI* panel, const GLUI_Control* control, Rect* out, Part part = Part::whole);
 
-// Frames the panel has run so far: one per mouse button or key event, per
-// pointer leaving the window, and per redisplay (exposure, reshape, a changed
-// value; a burst of pointer motion asks for a single one).
+// Frames the panel has run so far: one per mouse button event and per key
+// event that its controls look at (typed characters wait for the next
+// frame), per pointer leaving the window, and per redisplay (exposure,
+// reshape, a changed value; a burst of pointer motion or input asks for a
+// single one).
 long frame_count(const GLUI* panel);
 
 // Whether a spinner arrow's repeat timer is still pending.
