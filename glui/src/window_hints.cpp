@@ -2,7 +2,7 @@
 // that desktops group the panel with the program's other windows, and the
 // size in WM_NORMAL_HINTS, which GLUT sets only when it makes the window.
 // Both go to the X window behind the current GL drawable, on GLX's display.
-#include "panel.h"
+#include "window_hints.h"
 
 #include <GL/glx.h>
 #include <X11/Xutil.h>

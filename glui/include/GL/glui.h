@@ -4,9 +4,12 @@
 //
 // Use: GLUI_Master.create_glui() makes a panel window, its add_* calls put
 // controls on it top to bottom, and glutMainLoop() runs it with the rest of
-// the program. A control's callback runs once the panel's frame for the
-// event is over, with the panel's window current; a live variable already
-// holds the new value by then.
+// the program.
+//
+// When callbacks run: a control's callback runs once the panel has finished
+// its work for the event that changed the value (a click, a key, a held
+// arrow's repeat step), never while it is drawing, with the panel's window
+// current; its live variable already holds the new value by then.
 //
 // A panel is drawn at the desktop's scale: GLUI_SCALE (0.5 to 4) if set,
 // else the X resource Xft.dpi / 96 of its display, else 1; its text comes
@@ -30,8 +33,9 @@ typedef void (*GLUI_Update_CB)(int id); // called with the control's user id
 class GLUI;
 
 namespace glui_detail {
-class Frame; // one frame of a panel being built (library internal)
-class Panel; // the window and ImGui state behind a GLUI (library internal)
+class ControlFrame; // one frame of a panel being built (library internal)
+class Panel;        // the window and ImGui state behind a GLUI (library internal)
+class ArrowRepeat;  // a held spinner arrow's repeat (library internal)
 } // namespace glui_detail
 
 // Base of every control: its user id, callback and the panel it sits on.
@@ -53,7 +57,7 @@ class GLUI_Control {
   private:
     friend class GLUI;
     friend class glui_detail::Panel;
-    virtual void draw(glui_detail::Frame& frame) = 0; // one frame's widgets
+    virtual void draw(glui_detail::ControlFrame& frame) = 0; // one frame's widgets
 };
 
 // A push button; calls back when the mouse is released over it.
@@ -61,7 +65,7 @@ class GLUI_Button : public GLUI_Control {
   private:
     friend class GLUI;
     GLUI_Button() = default;
-    void draw(glui_detail::Frame& frame) override;
+    void draw(glui_detail::ControlFrame& frame) override;
 };
 
 // A horizontal line between groups of controls.
@@ -69,7 +73,7 @@ class GLUI_Separator : public GLUI_Control {
   private:
     friend class GLUI;
     GLUI_Separator() = default;
-    void draw(glui_detail::Frame& frame) override;
+    void draw(glui_detail::ControlFrame& frame) override;
 };
 
 // One choice of a radio group; its group draws it.
@@ -77,7 +81,7 @@ class GLUI_RadioButton : public GLUI_Control {
   private:
     friend class GLUI;
     GLUI_RadioButton() = default;
-    void draw(glui_detail::Frame& /*frame*/) override {}
+    void draw(glui_detail::ControlFrame& /*frame*/) override {}
 };
 
 // A set of radio buttons holding one value: the index of the selected button.
@@ -89,7 +93,7 @@ class GLUI_RadioGroup : public GLUI_Control {
   private:
     friend class GLUI;
     GLUI_RadioGroup() = default;
-    void draw(glui_detail::Frame& frame) override;
+    void draw(glui_detail::ControlFrame& frame) override;
     bool store(int v);                      // value and live variable; true if the value changed
     int value = 0;                          // index of the selected button
     int* live_var = nullptr;                // the program's copy of value, may be null
@@ -106,21 +110,21 @@ class GLUI_Spinner : public GLUI_Control {
 
   private:
     friend class GLUI;
-    friend class glui_detail::Panel;
+    friend class glui_detail::ArrowRepeat;
     GLUI_Spinner() = default;
-    void draw(glui_detail::Frame& frame) override;
-    void draw_field(glui_detail::Frame& frame);           // the text field, committed when left
-    void draw_arrow(glui_detail::Frame& frame, int step); // one arrow button, step -1 or +1
-    bool store(long long v);                              // clamped value and live variable; true if changed
-    void commit_text(glui_detail::Frame& frame);          // the typed text as the value, if it is a number
-    void show_value();                                    // the field's text from the value
-    int value = 0;                                        // always within the limits, if any
-    int* live_var = nullptr;                              // the program's copy of value, may be null
-    int low = 0;                                          // lower limit, inclusive
-    int high = 0;                                         // upper limit, inclusive
-    int limit_type = GLUI_LIMIT_NONE;                     // GLUI_LIMIT_*
-    std::array<char, 32> text{};                          // the field's text, edited in place
-    bool text_set = false;                                // the program set the value since the last frame
+    void draw(glui_detail::ControlFrame& frame) override;
+    void draw_field(glui_detail::ControlFrame& frame);           // the text field, committed when left
+    void draw_arrow(glui_detail::ControlFrame& frame, int step); // one arrow button, step -1 or +1
+    bool store(long long v);                            // clamped value and live variable; true if changed
+    void commit_text(glui_detail::ControlFrame& frame); // the typed text as the value, if it is a number
+    void show_value();                                  // the field's text from the value
+    int value = 0;                                      // always within the limits, if any
+    int* live_var = nullptr;                            // the program's copy of value, may be null
+    int low = 0;                                        // lower limit, inclusive
+    int high = 0;                                       // upper limit, inclusive
+    int limit_type = GLUI_LIMIT_NONE;                   // GLUI_LIMIT_*
+    std::array<char, 32> text{};                        // the field's text, edited in place
+    bool text_set = false;                              // the program set the value since the last frame
 };
 
 // One panel window and its controls, top to bottom in the order added.
@@ -139,8 +143,12 @@ class GLUI {
     GLUI_Separator* add_separator();
     GLUI_RadioGroup* add_radiogroup(int* live_var = nullptr, int id = -1, GLUI_Update_CB cb = nullptr);
     // The group's next choice, drawn under its earlier ones; null without a group.
+    // Misuse (no group, an unsupported spinner type, a radio value naming no
+    // button, an unknown limit type) is reported in one line on stderr; the
+    // call then does what it can and the program carries on.
     GLUI_RadioButton* add_radiobutton_to_group(GLUI_RadioGroup* group, const char* name);
-    // Only GLUI_SPINNER_INT is offered; live_var then points to an int.
+    // Only GLUI_SPINNER_INT is offered; live_var then points to an int. Any
+    // other type leaves the live variable alone: the spinner keeps its own value.
     GLUI_Spinner* add_spinner(const char* name, int data_type = GLUI_SPINNER_INT, void* live_var = nullptr,
                               int id = -1, GLUI_Update_CB cb = nullptr);
 

@@ -1,6 +1,6 @@
 // The controls: their values and live variables, and how each draws itself
-// into a panel frame with Dear ImGui widgets.
-#include "panel.h"
+// into a panel frame with Dear ImGui widgets, at the panel's scale.
+#include "control_frame.h"
 #include "scale.h"
 #include "theme.h"
 
@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-using glui_detail::Frame;
+using glui_detail::ControlFrame;
 using glui_testing::Part;
 
 void GLUI_Control::redisplay_panel() const
@@ -23,11 +23,11 @@ void GLUI_Control::redisplay_panel() const
     }
 }
 
-void GLUI_Button::draw(Frame& frame)
+void GLUI_Button::draw(ControlFrame& frame)
 {
     const ImGuiStyle& style = ImGui::GetStyle();
     const float natural = ImGui::CalcTextSize(name.c_str(), nullptr, true).x + 2 * style.FramePadding.x;
-    const float least = glui_detail::scaled(glui_detail::MIN_BUTTON_WIDTH); // [scale hook]
+    const float least = glui_detail::scaled(glui_detail::MIN_BUTTON_WIDTH);
     ImGui::PushID(this);
     if (ImGui::Button(name.c_str(), ImVec2(frame.stretch_width(std::max(natural, least)), 0))) {
         frame.notify(*this);
@@ -37,9 +37,9 @@ void GLUI_Button::draw(Frame& frame)
     ImGui::PopID();
 }
 
-void GLUI_Separator::draw(Frame& frame)
+void GLUI_Separator::draw(ControlFrame& frame)
 {
-    glui_detail::scaled_separator(); // [scale hook]
+    glui_detail::scaled_separator(); // as thick as the scale makes it
     frame.record(this);
 }
 
@@ -58,6 +58,9 @@ void GLUI_RadioGroup::set_int_val(int v)
     // A value naming none of the buttons would leave the group showing no
     // choice at all; the old one stays instead.
     if (v < 0 || v >= static_cast<int>(buttons.size())) {
+        std::fprintf(stderr,
+                     "GLUI: GLUI_RadioGroup::set_int_val(%d): the group has %d buttons; it stays at %d\n", v,
+                     static_cast<int>(buttons.size()), value);
         return;
     }
     store(v);
@@ -69,7 +72,7 @@ int GLUI_RadioGroup::get_int_val() const
     return value;
 }
 
-void GLUI_RadioGroup::draw(Frame& frame)
+void GLUI_RadioGroup::draw(ControlFrame& frame)
 {
     if (buttons.empty()) {
         return;
@@ -105,6 +108,11 @@ bool GLUI_Spinner::store(long long v)
 
 void GLUI_Spinner::set_int_limits(int lo, int hi, int type)
 {
+    if (type != GLUI_LIMIT_NONE && type != GLUI_LIMIT_CLAMP && type != GLUI_LIMIT_WRAP) {
+        std::fprintf(stderr, "GLUI: GLUI_Spinner::set_int_limits(%d, %d, %d): unknown limit type; clamping\n",
+                     lo, hi, type);
+        type = GLUI_LIMIT_CLAMP;
+    }
     low = std::min(lo, hi);
     high = std::max(lo, hi);
     limit_type = type;
@@ -152,7 +160,7 @@ static bool parse_integer(const char* s, long long* out)
     return true;
 }
 
-void GLUI_Spinner::commit_text(Frame& frame)
+void GLUI_Spinner::commit_text(ControlFrame& frame)
 {
     long long v = 0;
     if (parse_integer(text.data(), &v) && store(v)) {
@@ -161,7 +169,7 @@ void GLUI_Spinner::commit_text(Frame& frame)
     show_value();
 }
 
-void GLUI_Spinner::draw_field(Frame& frame)
+void GLUI_Spinner::draw_field(ControlFrame& frame)
 {
     const ImGuiID id = ImGui::GetID("##value");
     if (!frame.measuring() && !frame.editing(id)) {
@@ -171,7 +179,7 @@ void GLUI_Spinner::draw_field(Frame& frame)
         frame.before_text_field(id, text_set);
         text_set = false;
     }
-    ImGui::SetNextItemWidth(glui_detail::scaled(glui_detail::FIELD_WIDTH)); // [scale hook]
+    ImGui::SetNextItemWidth(glui_detail::scaled(glui_detail::FIELD_WIDTH));
     ImGui::InputText("##value", text.data(), text.size(), ImGuiInputTextFlags_AutoSelectAll);
     frame.record(this, Part::spinner_field);
     if (ImGui::IsItemDeactivated()) {
@@ -180,7 +188,7 @@ void GLUI_Spinner::draw_field(Frame& frame)
     frame.focus_stop(true);
 }
 
-void GLUI_Spinner::draw_arrow(Frame& frame, int step)
+void GLUI_Spinner::draw_arrow(ControlFrame& frame, int step)
 {
     // The step is taken when the arrow goes down; while it stays down the
     // panel's repeat timer takes the next ones.
@@ -192,7 +200,7 @@ void GLUI_Spinner::draw_arrow(Frame& frame, int step)
     frame.arrow(this, step);
 }
 
-void GLUI_Spinner::draw(Frame& frame)
+void GLUI_Spinner::draw(ControlFrame& frame)
 {
     const float inner = ImGui::GetStyle().ItemInnerSpacing.x;
     ImGui::PushID(this);

@@ -1,14 +1,15 @@
-// A panel's life: creating its window and ImGui contexts, running one frame
-// (build, draw, show, then the callbacks), sizing the window to the
-// controls, and the spinner arrows' repeat timer.
-#include "panel.h"
+// A panel's life and its frame loop: creating its window and ImGui
+// contexts, one frame (build, draw, show, then the queued callbacks),
+// display and reshape, and sizing the window to the controls.
+#include "panel_window.h"
 
+#include "current_scopes.h"
 #include "fonts.h"
 #include "scale.h"
 #include "theme.h"
+#include "window_hints.h"
 
 #include <backends/imgui_impl_opengl2.h>
-#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,18 +17,23 @@
 
 namespace glui_detail {
 
-constexpr unsigned REPEAT_DELAY_MS = 400;   // an arrow held this long starts repeating
-constexpr unsigned REPEAT_INTERVAL_MS = 80; // then steps this often
-constexpr float MEASURE_SPACE = 100000.0F;  // a display no panel outgrows
-constexpr int MEASURE_FRAMES = 3;           // auto-fit settles on the second frame
+constexpr float MEASURE_SPACE = 100000.0F; // a display no panel outgrows
+constexpr int MEASURE_FRAMES = 3;          // auto-fit settles on the second frame
 
 static ImGuiContext* new_context(ImFontAtlas* fonts, float scale)
 {
     ImGuiContext* c = ImGui::CreateContext(fonts);
     ContextScope scope(c);
-    configure_io(ImGui::GetIO());
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr; // the program writes no files
+    io.LogFilename = nullptr;
+    io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+    // Nothing redraws the panel on a clock, so a blinking cursor would freeze
+    // in whichever phase the last event left it.
+    io.ConfigInputTextCursorBlink = false;
+    map_glut_keys(io);
     apply_theme(ImGui::GetStyle());
-    scale_style(ImGui::GetStyle(), scale); // [scale hook] padding, spacing, borders
+    scale_style(ImGui::GetStyle(), scale); // padding, spacing and borders at the desktop's scale
     return c;
 }
 
@@ -58,16 +64,15 @@ static int create_window(const char* title, int x, int y, ImVec2 size)
 
 Panel::Panel(const char* title, int x, int y) : fonts(std::make_unique<ImFontAtlas>())
 {
-    panel_index(this);
-    // [scale hook] The window comes first, so that the scale is read from the
-    // X connection it is on; it is sized to its controls at the end.
+    // The window comes first, so that the scale is read from the X
+    // connection it is on; it is sized to its controls at the end.
     window_id = create_window(title, x, y, ImVec2(1, 1));
     float scale = 1.0F;
     {
         WindowScope keep(window_id);
         scale = current_display_scale();
     }
-    build_fonts(*fonts, scale); // [scale hook] the font atlas, once
+    build_fonts(*fonts, scale); // the font atlas, once, at that scale
     unsigned char* pixels = nullptr;
     int w = 0;
     int h = 0;
@@ -78,6 +83,9 @@ Panel::Panel(const char* title, int x, int y) : fonts(std::make_unique<ImFontAtl
         ContextScope scope(ctx);
         ImGui_ImplOpenGL2_Init();
     }
+    nav = std::make_unique<KeyboardNav>(ctx);
+    arrows = std::make_unique<ArrowRepeat>(*this);
+    in = std::make_unique<PanelInput>(*this, ctx, *nav, *arrows);
     fit_window();
     last_frame = std::chrono::steady_clock::now();
 }
@@ -101,7 +109,53 @@ void Panel::add(std::unique_ptr<GLUI_Control> control)
     fit_window();
 }
 
-void Panel::build(Frame& frame)
+void Panel::display()
+{
+    run_frame();
+}
+
+void Panel::reshape(int width, int height)
+{
+    shown_width = width;
+    shown_height = height;
+    drawable(width, height); // too large: shrunk, and drawn once it is smaller
+    glutPostRedisplay();
+}
+
+void Panel::timer(PanelTimer which)
+{
+    switch (which) {
+    case PanelTimer::arrow_repeat:
+        if (arrows->tick(callbacks)) {
+            glutPostWindowRedisplay(window_id);
+        }
+        callbacks.run();
+        break;
+    case PanelTimer::held_check:
+        in->held_tick();
+        break;
+    case PanelTimer::drain:
+        in->drain_tick();
+        break;
+    }
+}
+
+void Panel::ensure_laid_out()
+{
+    if (frame_count == 0) {
+        run_frame();
+    }
+}
+
+void Panel::input_frame()
+{
+    // Input frames only think; the picture is drawn once at the next
+    // redisplay, so a burst of input costs one drawing.
+    run_frame(false);
+    glutPostWindowRedisplay(window_id);
+}
+
+void Panel::build(ControlFrame& frame)
 {
     for (auto& c : controls) {
         c->draw(frame);
@@ -170,11 +224,7 @@ void Panel::begin_frame()
     io.DeltaTime = delta_time();
     ImGui_ImplOpenGL2_NewFrame();
     ImGui::NewFrame();
-    if (state.release_active) {
-        // Inside the frame, so the field sees itself deactivated and commits.
-        ImGui::ClearActiveID();
-        state.release_active = false;
-    }
+    nav->begin_frame();
 }
 
 void Panel::run_frame(bool show)
@@ -184,17 +234,16 @@ void Panel::run_frame(bool show)
     if (glutGetWindow() != window_id) {
         glutSetWindow(window_id);
     }
-    if (x_display == nullptr) {
-        set_up_x();
-    }
+    in->connect_x();
+    bool stale = false;
     {
         ContextScope scope(ctx);
         begin_frame();
         ImGui::SetNextWindowPos(ImVec2(0, 0));
         ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
         ImGui::Begin("panel", nullptr, PANEL_WINDOW_FLAGS);
-        state.stops.clear();
-        Frame frame(state, false);
+        FrameSinks sinks{rects, callbacks, *nav, *arrows};
+        ControlFrame frame(&sinks);
         build(frame);
         ImGui::End();
         if (show) {
@@ -204,26 +253,14 @@ void Panel::run_frame(bool show)
             ImGui::EndFrame();
         }
         ++frame_count;
-        state.focus_target = -1;
-        state.edit_request = 0;
+        nav->end_frame();
+        stale = frame.stale();
     }
-    after_arrow_frame();
-    if (state.changed) {
-        state.changed = false;
+    arrows->after_frame();
+    if (stale) {
         glutPostWindowRedisplay(window_id);
     }
-    run_callbacks();
-}
-
-void Panel::run_callbacks()
-{
-    // Run once the frame is over: a callback may switch GLUT's window, quit,
-    // or change this panel's controls, none of which a frame survives.
-    auto pending = std::move(state.callbacks);
-    state.callbacks.clear();
-    for (auto& [cb, id] : pending) {
-        cb(id);
-    }
+    callbacks.run();
 }
 
 ImVec2 Panel::measure()
@@ -237,7 +274,7 @@ ImVec2 Panel::measure()
         ImGui::NewFrame();
         ImGui::SetNextWindowPos(ImVec2(0, 0));
         ImGui::Begin("panel", nullptr, PANEL_WINDOW_FLAGS | ImGuiWindowFlags_AlwaysAutoResize);
-        Frame frame(state, true);
+        ControlFrame frame(nullptr);
         build(frame);
         size = ImGui::GetWindowSize();
         ImGui::End();
@@ -255,50 +292,10 @@ void Panel::fit_window()
     glutPostRedisplay();
 }
 
-void Panel::arm_repeat(unsigned ms)
-{
-    ++timers_pending;
-    glutTimerFunc(
-        ms,
-        [](int index) {
-            if (Panel* p = panel_at(index)) {
-                p->repeat_tick();
-            }
-        },
-        panel_index(this));
-}
-
-void Panel::after_arrow_frame()
-{
-    if (state.arrow_went_down) {
-        state.arrow_went_down = false;
-        arm_repeat(REPEAT_DELAY_MS);
-    }
-}
-
-void Panel::repeat_tick()
-{
-    // Only the latest timer carries on; one armed by an earlier press that
-    // has not fired yet just runs out.
-    if (--timers_pending > 0 || state.held.spinner == nullptr) {
-        return;
-    }
-    GLUI_Spinner* s = state.held.spinner;
-    if (state.held.hovered && s->store(static_cast<long long>(s->value) + state.held.step)) {
-        s->show_value();
-        glutPostWindowRedisplay(window_id);
-        if (s->callback != nullptr) {
-            WindowScope keep(window_id); // callbacks always find the panel current
-            s->callback(s->user_id);
-        }
-    }
-    arm_repeat(REPEAT_INTERVAL_MS);
-}
-
 bool Panel::rect(const GLUI_Control* control, glui_testing::Part part, glui_testing::Rect* out) const
 {
-    auto c = state.rects.find(control);
-    if (c == state.rects.end()) {
+    auto c = rects.find(control);
+    if (c == rects.end()) {
         return false;
     }
     auto r = c->second.find(static_cast<int>(part));

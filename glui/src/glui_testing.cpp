@@ -1,6 +1,7 @@
 // The test hooks of glui_testing.h, answered from what each panel's latest
 // frame recorded.
-#include "panel.h"
+#include "glut_platform.h"
+#include "panel_window.h"
 
 #include <GL/glui_testing.h>
 
@@ -8,7 +9,7 @@ namespace glui_testing {
 
 static const glui_detail::Panel* panel_of(const GLUI* panel)
 {
-    return panel != nullptr ? glui_detail::panel_of_window(panel->get_glut_window_id()) : nullptr;
+    return panel != nullptr ? glui_detail::panel_of(panel) : nullptr;
 }
 
 bool control_rect(const GLUI* panel, const GLUI_Control* control, Rect* out, Part part)

@@ -1,0 +1,70 @@
+// What the controls ask of a panel frame while they draw: their rectangles
+// recorded, their callbacks queued, and what they report to the keyboard
+// navigation and the arrow repeat.
+#include "control_frame.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace glui_detail {
+
+float ControlFrame::stretch_width(float natural) const
+{
+    // Measured at their natural width, the controls fix the window's width;
+    // once it is set they fill it, so buttons line up.
+    return measuring() ? natural : -FLT_MIN;
+}
+
+void ControlFrame::record(const GLUI_Control* control, glui_testing::Part part)
+{
+    if (measuring()) {
+        return;
+    }
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 max = ImGui::GetItemRectMax();
+    glui_testing::Rect r;
+    r.x = static_cast<int>(std::floor(min.x));
+    r.y = static_cast<int>(std::floor(min.y));
+    r.w = static_cast<int>(std::ceil(max.x)) - r.x;
+    r.h = static_cast<int>(std::ceil(max.y)) - r.y;
+    sinks->rects[control][static_cast<int>(part)] = r;
+}
+
+void ControlFrame::notify(const GLUI_Control& control)
+{
+    // The widget already showed the old value in this frame.
+    stale_ = true;
+    if (!measuring()) {
+        sinks->callbacks.add(control);
+    }
+}
+
+void ControlFrame::focus_stop(bool text)
+{
+    if (!measuring() && sinks->nav.stop(text)) {
+        stale_ = true; // the highlight shows from the next frame on
+    }
+}
+
+void ControlFrame::before_text_field(ImGuiID id, bool text_set)
+{
+    if (!measuring()) {
+        sinks->nav.before_text_field(id, text_set);
+    }
+}
+
+bool ControlFrame::editing(ImGuiID id) const
+{
+    return !measuring() && sinks->nav.editing(id);
+}
+
+void ControlFrame::arrow(GLUI_Spinner* spinner, int step)
+{
+    if (measuring()) {
+        return;
+    }
+    const bool hovered = ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
+    sinks->arrows.seen(spinner, step, ImGui::IsItemActivated(), ImGui::IsItemActive(), hovered);
+}
+
+} // namespace glui_detail

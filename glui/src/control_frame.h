@@ -1,0 +1,53 @@
+// One frame as the controls see it while they draw themselves: where their
+// rectangles go, where their callbacks go, and the keyboard navigation and
+// arrow repeat they report to. Internal to the library.
+#pragma once
+
+#include "arrow_repeat.h"
+#include "callback_queue.h"
+#include "keyboard_nav.h"
+
+#include <GL/glui.h>
+#include <GL/glui_testing.h>
+
+#include <imgui.h>
+
+#include <unordered_map>
+
+namespace glui_detail {
+
+// Where each control and each of its parts was drawn in the latest frame.
+using ControlRects = std::unordered_map<const GLUI_Control*, std::unordered_map<int, glui_testing::Rect>>;
+
+// What a shown frame reports to; a measuring frame (sizing the window) has
+// none of it and reports nothing.
+struct FrameSinks {
+    ControlRects& rects;
+    CallbackQueue& callbacks;
+    KeyboardNav& nav;
+    ArrowRepeat& arrows;
+};
+
+class ControlFrame {
+  public:
+    explicit ControlFrame(FrameSinks* sinks) : sinks(sinks) {} // null: measuring
+
+    bool measuring() const { return sinks == nullptr; }
+    // Item widths: natural in the measuring pass, else the panel's width.
+    float stretch_width(float natural) const;
+    // The picture is stale: a value or the focus changed after it was drawn.
+    bool stale() const { return stale_; }
+
+    void record(const GLUI_Control* control, glui_testing::Part part = glui_testing::Part::whole);
+    void notify(const GLUI_Control& control); // its value changed: its callback, once the frame is over
+    void focus_stop(bool text);               // after a focusable item
+    void before_text_field(ImGuiID id, bool text_set); // see KeyboardNav
+    bool editing(ImGuiID id) const;
+    void arrow(GLUI_Spinner* spinner, int step); // after an arrow button
+
+  private:
+    FrameSinks* sinks;
+    bool stale_ = false;
+};
+
+} // namespace glui_detail

@@ -1,0 +1,82 @@
+// One GLUI panel: its GLUT window and Dear ImGui contexts, its controls,
+// and its frame loop (build, draw, show, then the callbacks) run for input,
+// exposure and requested redisplay. Internal to the library.
+#pragma once
+
+#include "arrow_repeat.h"
+#include "callback_queue.h"
+#include "control_frame.h"
+#include "glut_platform.h"
+#include "keyboard_nav.h"
+#include "panel_input.h"
+
+#include <GL/glui.h>
+#include <GL/glui_testing.h>
+
+#include <imgui.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace glui_detail {
+
+// GLUT's callbacks for the window (glut_platform.cpp) land in the public
+// event handlers below, always with the panel's window current.
+class Panel {
+  public:
+    Panel(const char* title, int x, int y);
+    ~Panel();
+    Panel(const Panel&) = delete;
+    Panel& operator=(const Panel&) = delete;
+
+    int window() const { return window_id; }
+    void add(std::unique_ptr<GLUI_Control> control); // then refits the window
+
+    // GLUT's events for the panel's window, which is current.
+    void display();
+    void reshape(int width, int height);
+    void input(const InputEvent& e) { in->event(e); }
+    void timer(PanelTimer which);
+
+    // For the input side: a frame for one input event, whose picture
+    // follows at the next redisplay; and a first frame before any input,
+    // which would otherwise find nothing under the pointer.
+    void input_frame();
+    void ensure_laid_out();
+    long frames() const { return frame_count; }
+
+    // For glui_testing.
+    bool rect(const GLUI_Control* control, glui_testing::Part part, glui_testing::Rect* out) const;
+    bool repeat_pending() const { return arrows->pending(); }
+
+  private:
+    void run_frame(bool show = true); // one ImGui frame, drawn and shown if asked, then the callbacks
+    void begin_frame();               // ImGui's NewFrame with the window's size and the time
+    void build(ControlFrame& frame);  // every control draws itself, top to bottom
+    void draw_frame();                // ImGui's draw lists into the window, then a swap
+    ImVec2 measure();                 // the window size that fits the controls
+    void fit_window();                // resizes the window to measure(), and fixes it there
+    float delta_time();               // seconds since the last frame, never 0
+    bool drawable(int w, int h);      // within the renderer's limit, else shrinks the window
+
+    int window_id = 0;
+    std::unique_ptr<ImFontAtlas> fonts;                  // shared by both contexts
+    ImGuiContext* ctx = nullptr;                         // draws the window and takes its input
+    ImGuiContext* measure_ctx = nullptr;                 // lays the controls out to size the window
+    std::vector<std::unique_ptr<GLUI_Control>> controls; // in the order added
+    ControlRects rects;                                  // of the latest frame
+    CallbackQueue callbacks;                             // run once the frame (or repeat step) is over
+    std::unique_ptr<KeyboardNav> nav;
+    std::unique_ptr<ArrowRepeat> arrows;
+    std::unique_ptr<PanelInput> in;
+    long frame_count = 0; // frames run in ctx
+    std::chrono::steady_clock::time_point last_frame;
+
+    // A window made larger than the renderer can draw is shrunk (drawable).
+    bool told_too_large = false; // the shrink was reported on stderr
+    int shown_width = 0;         // the size the latest reshape gave, pixels
+    int shown_height = 0;
+};
+
+} // namespace glui_detail
