@@ -1,7 +1,7 @@
 // The real program under a real window manager (openbox) and through display
 // faults: both windows are managed with their titles, closing either through
 // the window manager ends the process cleanly, and so does losing the X server;
-// started iconic, the restored main window works.
+// started iconic, the restored main window works; the panel keeps its size.
 #include "demo.h"
 #include "display.h"
 #include "process.h"
@@ -10,6 +10,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -381,4 +382,45 @@ TEST(WindowManager, IconicStartOpensBothWindowsAsIconsAndTheRestoredMainWindowWo
     const auto status = demo.process.wait_exit(CHANGE_DEADLINE);
     ASSERT_TRUE(status.has_value()) << "still running after Esc";
     EXPECT_EQ(exit_code(*status), 0);
+}
+
+// The panel is sized to its controls and its size hints fix it there (least
+// and greatest size alike), so the window manager turns down any other size.
+// A huge one would crash llvmpipe: a double-buffered window once current at
+// 32705 pixels or more takes the program down.
+TEST(WindowManager, PanelKeepsItsSizeWhenAskedForAHugeOne)
+{
+    XSetErrorHandler(ignore_x_error);
+    XConnection x;
+    WindowManager wm(x);
+    Demo demo;
+    ASSERT_TRUE(demo.wait_until_shown());
+    const auto panel = x.wait_for_window("GLUI test", 5s);
+    ASSERT_TRUE(panel.has_value());
+    ASSERT_TRUE(becomes_managed(wm, *panel));
+    const Geometry before = x.geometry(*panel);
+    XSizeHints hints{};
+    long supplied = 0;
+    ASSERT_NE(XGetWMNormalHints(x.display(), *panel, &hints, &supplied), 0);
+    EXPECT_EQ(hints.flags & (PMinSize | PMaxSize), PMinSize | PMaxSize);
+    EXPECT_EQ(hints.min_width, before.width);
+    EXPECT_EQ(hints.min_height, before.height);
+    EXPECT_EQ(hints.max_width, before.width);
+    EXPECT_EQ(hints.max_height, before.height);
+    // Moved as well as resized: openbox answers the request at once, and the
+    // new place shows that it has.
+    XMoveResizeWindow(x.display(), *panel, before.x + 10, before.y + 10, 32766, 32766);
+    XSync(x.display(), False);
+    Geometry after = before;
+    EXPECT_TRUE(wait_until(
+        [&] {
+            after = x.geometry(*panel);
+            return after.x != before.x || after.y != before.y || after.width != before.width;
+        },
+        10s))
+        << "openbox never answered the request";
+    EXPECT_EQ(after.width, before.width);
+    EXPECT_EQ(after.height, before.height);
+    EXPECT_TRUE(demo.keeps_moving()) << "the program stopped after the panel was asked for 32766x32766";
+    EXPECT_FALSE(demo.process.wait_exit(0ms).has_value());
 }

@@ -1,6 +1,6 @@
 // The panel window's X properties that GLUT has no call for: WM_CLASS, so
-// that desktops group the panel with the program's other windows, and the
-// size in WM_NORMAL_HINTS, which GLUT sets only when it makes the window.
+// that desktops group the panel with the program's other windows, and its
+// one size in WM_NORMAL_HINTS, which GLUT sets only when it makes the window.
 // Both go to the X window behind the current GL drawable, on GLX's display.
 #include "window_hints.h"
 
@@ -58,12 +58,19 @@ void set_size_hints(int width, int height)
         return;
     }
     // Only the size changes; where the window was placed stays as it was.
+    // The least and the greatest size are the same, so a window manager
+    // offers no resizing: the panel has no use for another size, and one
+    // of 32705 pixels or more crashes llvmpipe once the window is current.
     XSizeHints hints{};
     long supplied = 0;
     XGetWMNormalHints(display, window, &hints, &supplied);
-    hints.flags |= PSize;
+    hints.flags |= PSize | PMinSize | PMaxSize;
     hints.width = width;
     hints.height = height;
+    hints.min_width = width;
+    hints.min_height = height;
+    hints.max_width = width;
+    hints.max_height = height;
     XSetWMNormalHints(display, window, &hints);
 }
 
