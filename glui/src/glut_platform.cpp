@@ -1,6 +1,7 @@
 // Where GLUT meets the panels: the registry that knows every panel, GLUT's
-// callbacks and timers for their windows, and the single place where GLUT's
-// key codes, modifiers and mouse buttons become Dear ImGui's.
+// callbacks and timers for their windows, and the one place where GLUT's
+// key codes, modifiers and mouse buttons become Dear ImGui's (the key table
+// and the *_event functions at the end).
 #include "glut_platform.h"
 
 #include "current_scopes.h"
@@ -91,6 +92,14 @@ static Panel* current()
     return panel_of_window(glutGetWindow());
 }
 
+// Translation: every GLUT input event in Dear ImGui's terms, read inside
+// GLUT's callback, the only place GLUT answers glutGetModifiers(); the
+// panel may handle the event later.
+static InputEvent translated(InputEvent::Kind kind);
+static InputEvent mouse_event(int button, int state, int x, int y);
+static InputEvent char_event(unsigned char c, bool down);
+static InputEvent special_event(int key, bool down);
+
 void register_callbacks()
 {
     // Each GLUT callback finds its panel by the current window, which GLUT
@@ -107,50 +116,50 @@ void register_callbacks()
     });
     glutMouseFunc([](int b, int s, int x, int y) {
         if (Panel* p = current()) {
-            p->input({InputEvent::MOUSE, b, s, x, y, glutGetModifiers()});
+            p->input(mouse_event(b, s, x, y));
         }
     });
     // freeglut tells the two motions apart by X's own button state.
     glutMotionFunc([](int x, int y) {
         if (Panel* p = current()) {
-            p->input({InputEvent::MOTION, x, y, 1});
+            p->input({InputEvent::MOTION, x, y, -1, 0, true});
         }
     });
     glutPassiveMotionFunc([](int x, int y) {
         if (Panel* p = current()) {
-            p->input({InputEvent::MOTION, x, y, 0});
+            p->input({InputEvent::MOTION, x, y, -1, 0, false});
         }
     });
     glutEntryFunc([](int s) {
         if (Panel* p = current()) {
-            p->input({InputEvent::ENTRY, s});
+            InputEvent e = translated(InputEvent::ENTRY);
+            e.left = s == GLUT_LEFT;
+            p->input(e);
         }
     });
-    glutWindowStatusFunc([](int s) {
+    glutWindowStatusFunc([](int) {
         if (Panel* p = current()) {
-            p->input({InputEvent::STATUS, s});
+            p->input(translated(InputEvent::STATUS));
         }
     });
-    // Modifiers are read here, inside GLUT's callbacks, the only place GLUT
-    // answers for them; the event may be handled later.
     glutKeyboardFunc([](unsigned char c, int, int) {
         if (Panel* p = current()) {
-            p->input({InputEvent::KEY, c, 1, 0, 0, glutGetModifiers()});
+            p->input(char_event(c, true));
         }
     });
     glutKeyboardUpFunc([](unsigned char c, int, int) {
         if (Panel* p = current()) {
-            p->input({InputEvent::KEY, c, 0, 0, 0, glutGetModifiers()});
+            p->input(char_event(c, false));
         }
     });
     glutSpecialFunc([](int k, int, int) {
         if (Panel* p = current()) {
-            p->input({InputEvent::SPECIAL, k, 1, 0, 0, glutGetModifiers()});
+            p->input(special_event(k, true));
         }
     });
     glutSpecialUpFunc([](int k, int, int) {
         if (Panel* p = current()) {
-            p->input({InputEvent::SPECIAL, k, 0, 0, 0, glutGetModifiers()});
+            p->input(special_event(k, false));
         }
     });
 }
@@ -218,66 +227,75 @@ void map_glut_keys(ImGuiIO& io)
     io.KeyMap[ImGuiKey_Z] = 'Z';
 }
 
-int char_key_index(unsigned char c, bool ctrl)
+static InputEvent translated(InputEvent::Kind kind)
 {
+    InputEvent e{kind};
+    if (kind == InputEvent::MOUSE || kind == InputEvent::KEY || kind == InputEvent::SPECIAL) {
+        const int m = glutGetModifiers();
+        e.shift = (m & GLUT_ACTIVE_SHIFT) != 0;
+        e.ctrl = (m & GLUT_ACTIVE_CTRL) != 0;
+        e.alt = (m & GLUT_ACTIVE_ALT) != 0;
+    }
+    return e;
+}
+
+static InputEvent mouse_event(int button, int state, int x, int y)
+{
+    InputEvent e = translated(InputEvent::MOUSE);
+    e.x = x;
+    e.y = y;
+    e.down = state == GLUT_DOWN;
+    switch (button) {
+    case GLUT_LEFT_BUTTON:
+        e.button = 0;
+        break;
+    case GLUT_RIGHT_BUTTON:
+        e.button = 1;
+        break;
+    case GLUT_MIDDLE_BUTTON:
+        e.button = 2;
+        break;
+    case MOUSE_WHEEL_UP:
+        e.wheel = 1.0F;
+        break;
+    case MOUSE_WHEEL_DOWN:
+        e.wheel = -1.0F;
+        break;
+    default:
+        break;
+    }
+    return e;
+}
+
+static InputEvent char_event(unsigned char c, bool down)
+{
+    InputEvent e = translated(InputEvent::KEY);
+    e.down = down;
+    e.code = c;
+    e.c = c;
     // GLUT folds Ctrl+letter into codes 1 to 26; ImGui's shortcuts look for
     // the letter itself, and letters count once whatever their case.
-    if (ctrl && c >= 1 && c <= 26) {
-        return 'A' + c - 1;
-    }
-    return std::toupper(c);
+    e.index = e.ctrl && c >= 1 && c <= 26 ? 'A' + c - 1 : std::toupper(c);
+    return e;
 }
 
-int special_key_index(int key)
+static InputEvent special_event(int key, bool down)
 {
-    return SPECIAL_KEY_BASE + key;
-}
-
-bool is_modifier_key(int special_key)
-{
-    return special_key >= GLUT_MODIFIER_FIRST && special_key <= GLUT_MODIFIER_LAST;
-}
-
-void set_modifiers(ImGuiIO& io, int glut_modifiers)
-{
-    io.KeyShift = (glut_modifiers & GLUT_ACTIVE_SHIFT) != 0;
-    io.KeyCtrl = (glut_modifiers & GLUT_ACTIVE_CTRL) != 0;
-    io.KeyAlt = (glut_modifiers & GLUT_ACTIVE_ALT) != 0;
-}
-
-void set_modifier_key(ImGuiIO& io, int special_key, bool down)
-{
+    InputEvent e = translated(InputEvent::SPECIAL);
+    e.down = down;
+    e.code = SPECIAL_KEY_BASE + key;
+    e.index = e.code;
+    e.modifier = key >= GLUT_MODIFIER_FIRST && key <= GLUT_MODIFIER_LAST;
     // glutGetModifiers() tells the state before the key; the key itself
     // changes it.
-    if (special_key == GLUT_KEY_SHIFT_L || special_key == GLUT_KEY_SHIFT_R) {
-        io.KeyShift = down;
-    } else if (special_key == GLUT_KEY_CTRL_L || special_key == GLUT_KEY_CTRL_R) {
-        io.KeyCtrl = down;
-    } else if (special_key == GLUT_KEY_ALT_L || special_key == GLUT_KEY_ALT_R) {
-        io.KeyAlt = down;
+    if (key == GLUT_KEY_SHIFT_L || key == GLUT_KEY_SHIFT_R) {
+        e.shift = down;
+    } else if (key == GLUT_KEY_CTRL_L || key == GLUT_KEY_CTRL_R) {
+        e.ctrl = down;
+    } else if (key == GLUT_KEY_ALT_L || key == GLUT_KEY_ALT_R) {
+        e.alt = down;
     }
-}
-
-int mouse_button_index(int glut_button)
-{
-    switch (glut_button) {
-    case GLUT_LEFT_BUTTON:
-        return 0;
-    case GLUT_RIGHT_BUTTON:
-        return 1;
-    case GLUT_MIDDLE_BUTTON:
-        return 2;
-    default:
-        return -1;
-    }
-}
-
-float wheel_step(int glut_button)
-{
-    if (glut_button == MOUSE_WHEEL_UP) {
-        return 1.0F;
-    }
-    return glut_button == MOUSE_WHEEL_DOWN ? -1.0F : 0.0F;
+    return e;
 }
 
 } // namespace glui_detail

@@ -20,7 +20,8 @@ Panel* panel_of_window(int window);    // null for windows that are no panel
 Panel* panel_of(const GLUI* owner);    // null once it is gone
 
 // GLUT's callbacks on the current (new) panel window; each one hands its
-// event to the panel of the window GLUT made current for it.
+// event, translated into ImGui's terms (InputEvent), to the panel of the
+// window GLUT made current for it.
 void register_callbacks();
 
 // A GLUT timer for a panel, `ms` from now: Panel::timer(which) runs then,
@@ -38,13 +39,6 @@ constexpr int KEY_ESCAPE = 27;
 constexpr int KEY_SPACE = ' ';
 constexpr int KEY_DELETE = 127;
 
-void map_glut_keys(ImGuiIO& io);                                // io.KeyMap: ImGui's named keys as GLUT codes
-int char_key_index(unsigned char c, bool ctrl);                 // a GLUT character's key table entry
-int special_key_index(int key);                                 // a GLUT special key's entry
-bool is_modifier_key(int special_key);                          // GLUT_KEY_SHIFT_L ... GLUT_KEY_ALT_R
-void set_modifiers(ImGuiIO& io, int glut_modifiers);            // glutGetModifiers() as Shift, Ctrl and Alt
-void set_modifier_key(ImGuiIO& io, int special_key, bool down); // a modifier key itself going up or down
-int mouse_button_index(int glut_button);                        // io.MouseDown's entry, -1 for none
-float wheel_step(int glut_button);                              // +1 or -1 for the wheel's buttons, else 0
+void map_glut_keys(ImGuiIO& io); // io.KeyMap: ImGui's named keys as the codes above
 
 } // namespace glui_detail

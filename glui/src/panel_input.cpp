@@ -84,7 +84,7 @@ void PanelInput::event(const InputEvent& e)
         return;
     }
     if (e.kind == InputEvent::MOTION && !queued.empty() && queued.back().kind == InputEvent::MOTION &&
-        queued.back().c == e.c) {
+        queued.back().down == e.down) {
         queued.back() = e; // only the last place matters
     } else {
         queued.push_back(e);
@@ -117,25 +117,30 @@ void PanelInput::drain_tick()
 
 void PanelInput::handle(const InputEvent& e)
 {
-    event_modifiers = e.modifiers;
     switch (e.kind) {
     case InputEvent::MOUSE:
-        mouse(e.a, e.b, e.c, e.d);
+        mouse(e);
         break;
     case InputEvent::MOTION:
-        motion(e.a, e.b, e.c != 0);
+        motion(e.x, e.y, e.down);
         break;
     case InputEvent::ENTRY:
-        entry(e.a);
+        entry(e.left);
         break;
     case InputEvent::STATUS:
-        window_status(e.a);
+        window_status();
         break;
     case InputEvent::KEY:
-        key(static_cast<unsigned char>(e.a), e.b != 0);
+        panel.ensure_laid_out();
+        apply_modifiers(e);
+        if (e.down) {
+            key_down(e.code, e.index, e.c);
+        } else {
+            key_up(e.code, e.index);
+        }
         break;
     case InputEvent::SPECIAL:
-        special(e.a, e.b != 0);
+        special(e);
         break;
     }
 }
@@ -149,29 +154,34 @@ void PanelInput::flush_chars()
     }
 }
 
-void PanelInput::mouse(int button, int button_state, int x, int y)
+void PanelInput::apply_modifiers(const InputEvent& e)
+{
+    ContextScope scope(ctx);
+    io.KeyShift = e.shift;
+    io.KeyCtrl = e.ctrl;
+    io.KeyAlt = e.alt;
+}
+
+void PanelInput::mouse(const InputEvent& e)
 {
     panel.ensure_laid_out();
     flush_chars();
-    const bool down = button_state == GLUT_DOWN;
+    apply_modifiers(e);
     {
         ContextScope scope(ctx);
-        set_modifiers(io, event_modifiers);
         // Where the press happened must be known in the same frame as the press.
-        io.MousePos = ImVec2(static_cast<float>(x), static_cast<float>(y));
-        const int index = mouse_button_index(button);
-        const float wheel = wheel_step(button);
-        if (index >= 0) {
-            io.MouseDown[index] = down;
-        } else if (wheel != 0.0F) {
-            if (!down) {
+        io.MousePos = ImVec2(static_cast<float>(e.x), static_cast<float>(e.y));
+        if (e.button >= 0) {
+            io.MouseDown[e.button] = e.down;
+        } else if (e.wheel != 0.0F) {
+            if (!e.down) {
                 return; // a wheel step comes as a press and a release
             }
-            io.MouseWheel += wheel;
+            io.MouseWheel += e.wheel;
         }
     }
     panel.input_frame();
-    if (down && mouse_button_index(button) >= 0) {
+    if (e.down && e.button >= 0) {
         nav.after_press();
     }
     watch_held();
@@ -201,23 +211,23 @@ void PanelInput::motion(int x, int y, bool x_buttons_down)
     glutPostWindowRedisplay(panel.window());
 }
 
-void PanelInput::entry(int entry_state)
+void PanelInput::entry(bool left)
 {
     panel.ensure_laid_out();
     flush_chars();
-    if (entry_state == GLUT_LEFT) {
+    if (left) {
         ContextScope scope(ctx);
         io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX); // no hover highlight left behind
     }
     // Outside, keys and buttons go up where the panel never hears of it.
     if (anything_held()) {
         let_go(true, true);
-    } else if (entry_state == GLUT_LEFT) {
+    } else if (left) {
         panel.input_frame();
     }
 }
 
-void PanelInput::window_status(int /*status*/)
+void PanelInput::window_status()
 {
     // Unmapped, iconified or mapped again: whatever was held went up unseen.
     if (panel.frames() > 0 && anything_held()) {
@@ -332,21 +342,6 @@ void PanelInput::feed_key(int index, bool down, bool frame)
     }
 }
 
-void PanelInput::key(unsigned char c, bool down)
-{
-    panel.ensure_laid_out();
-    {
-        ContextScope scope(ctx);
-        set_modifiers(io, event_modifiers);
-    }
-    const int index = char_key_index(c, io.KeyCtrl);
-    if (down) {
-        key_down(c, index, c);
-    } else {
-        key_up(c, index);
-    }
-}
-
 bool PanelInput::held(int code) const
 {
     return std::any_of(held_keys.begin(), held_keys.end(), [&](const HeldKey& k) { return k.code == code; });
@@ -362,7 +357,7 @@ bool PanelInput::repeats_in_field(int code) const
     return nav.editing_field();
 }
 
-void PanelInput::key_down(int code, int index, unsigned char c)
+void PanelInput::key_down(int code, int index, unsigned char c, bool modifier)
 {
     const bool ctrl = io.KeyCtrl;
     const bool printable = c >= ' ' && c != KEY_DELETE && !ctrl;
@@ -397,7 +392,7 @@ void PanelInput::key_down(int code, int index, unsigned char c)
     if (code == KEY_TAB && !ctrl) {
         // freeglut never reports Shift+Tab on common keymaps (X makes it
         // ISO_Left_Tab); where it does, it goes backwards.
-        held_keys.push_back({code, index}); // never fed to ImGui, but its release is known
+        held_keys.push_back({code, index, false}); // never fed to ImGui, but its release is known
         tab(io.KeyShift ? -1 : 1);
         watch_held();
         return;
@@ -409,7 +404,7 @@ void PanelInput::key_down(int code, int index, unsigned char c)
     if (printable) {
         type_char(c);
     }
-    held_keys.push_back({code, index});
+    held_keys.push_back({code, index, modifier});
     feed_key(index, true, imgui_reads(index));
     watch_held();
 }
@@ -466,22 +461,17 @@ void PanelInput::type_char(unsigned char c)
     io.AddInputCharacter(c);
 }
 
-void PanelInput::special(int k, bool down)
+void PanelInput::special(const InputEvent& e)
 {
     panel.ensure_laid_out();
-    {
-        ContextScope scope(ctx);
-        set_modifiers(io, event_modifiers);
-        set_modifier_key(io, k, down);
-    }
-    const int code = special_key_index(k);
-    if (is_modifier_key(k)) {
+    apply_modifiers(e);
+    const int code = e.code;
+    if (e.modifier) {
         // A modifier changes what the keys still held report when they go
         // up, so they are let go now; their auto-repeats count as no press.
         std::vector<int> lifted;
         for (const HeldKey& h : held_keys) {
-            if (h.code != code &&
-                !(h.code >= SPECIAL_KEY_BASE && is_modifier_key(h.code - SPECIAL_KEY_BASE))) {
+            if (h.code != code && !h.modifier) {
                 lifted.push_back(h.index);
             }
         }
@@ -503,10 +493,10 @@ void PanelInput::special(int k, bool down)
         }
     }
     if (code < static_cast<int>(IM_ARRAYSIZE(ImGuiIO::KeysDown))) {
-        if (down) {
-            key_down(code, code, 0);
+        if (e.down) {
+            key_down(code, e.index, 0, e.modifier);
         } else {
-            key_up(code, code);
+            key_up(code, e.index);
         }
     }
 }

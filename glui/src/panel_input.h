@@ -15,14 +15,23 @@ class ArrowRepeat;
 class KeyboardNav;
 class Panel;
 
-// One GLUT input event for the panel, kept until its turn comes.
+// One input event for the panel in Dear ImGui's terms (glut_platform.cpp
+// translates GLUT's), kept until its turn comes.
 struct InputEvent {
     enum Kind { MOUSE, MOTION, ENTRY, STATUS, KEY, SPECIAL } kind;
-    int a = 0;         // button, x, entry or window state, character or special key
-    int b = 0;         // button state, y, key down (1) or up (0)
-    int c = 0;         // x of a button event; for motion, 1 when X says a button is held
-    int d = 0;         // y of a button event
-    int modifiers = 0; // glutGetModifiers() when it came, for button and key events
+    int x = 0;             // MOUSE, MOTION: the pointer
+    int y = 0;             //
+    int button = -1;       // MOUSE: io.MouseDown's entry, -1 for none
+    float wheel = 0;       // MOUSE: wheel steps, up positive
+    bool down = false;     // MOUSE, KEY, SPECIAL: pressed, else released; MOTION: X says a button is held
+    bool left = false;     // ENTRY: the pointer left the window
+    int code = 0;          // KEY, SPECIAL: GLUT's character, or SPECIAL_KEY_BASE + a special key
+    int index = 0;         // KEY, SPECIAL: the ImGui key table entry
+    unsigned char c = 0;   // KEY: the character
+    bool modifier = false; // SPECIAL: a key that only modifies others (Shift, Ctrl, Alt)
+    bool shift = false;    // MOUSE, KEY, SPECIAL: the modifiers, this event's own key counted
+    bool ctrl = false;
+    bool alt = false;
 };
 
 // Each button event, and each key event that ImGui looks at, is fed into
@@ -40,18 +49,20 @@ class PanelInput {
   private:
     // A key the panel has fed into ImGui as held down, by what GLUT reported.
     struct HeldKey {
-        int code;  // GLUT's character, or SPECIAL_KEY_BASE + a special key
-        int index; // the ImGui key table entry it was fed as
+        int code;              // GLUT's character, or SPECIAL_KEY_BASE + a special key
+        int index;             // the ImGui key table entry it was fed as
+        bool modifier = false; // a Shift, Ctrl or Alt key
     };
     void handle(const InputEvent& e); // one event, in order
     void arm_drain();                 // the queued-input timer, if not armed yet
-    void mouse(int button, int state, int x, int y);
+    void mouse(const InputEvent& e);
     void motion(int x, int y, bool buttons_down); // buttons_down: X says some button is held
-    void entry(int state);
-    void window_status(int status);
-    void key(unsigned char c, bool down);
-    void special(int key, bool down);
-    void key_down(int code, int index, unsigned char c); // c: the character, 0 for special keys
+    void entry(bool left);
+    void window_status();
+    void special(const InputEvent& e);
+    void apply_modifiers(const InputEvent& e);
+    // c: the character, 0 for special keys; modifier: a Shift, Ctrl or Alt key
+    void key_down(int code, int index, unsigned char c, bool modifier = false);
     void key_up(int code, int index);
     void type_char(unsigned char c); // a printable key going down
     void tab(int direction);
@@ -70,7 +81,6 @@ class PanelInput {
     ImGuiIO& io; // ctx's
     KeyboardNav& nav;
     ArrowRepeat& arrows;
-    int event_modifiers = 0;         // of the event being handled
     std::vector<HeldKey> held_keys;  // keys fed as down and not yet let go
     std::vector<int> muted;          // let go by a modifier change; their auto-repeats are no new press
     bool held_check_pending = false; // the held-input check timer is armed
