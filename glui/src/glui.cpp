@@ -7,7 +7,8 @@
 // Space and the arrow keys on the panel; one action per key press (X's
 // auto-repeat only repeats in a field being edited); keys and buttons let go
 // when X lets go of them, wherever the release went; the desktop's scale
-// (GLUI_SCALE, else Xft.dpi) with text from fontconfig's sans-serif font.
+// (GLUI_SCALE, else Xft.dpi) with text from fontconfig's sans-serif font;
+// a panel window fixed at its fitted size; misuse said in one stderr line.
 // Left out: create_glui's flags, subwindows, float and text spinners, the
 // other control kinds (checkboxes, text fields, lists, rollouts), wrapping
 // limits (clamped instead), set_main_gfx_window, set_glutIdleFunc, sync_live.
