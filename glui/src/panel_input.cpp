@@ -119,29 +119,28 @@ void PanelInput::handle(const InputEvent& e)
 {
     switch (e.kind) {
     case InputEvent::MOUSE:
-        mouse(e);
-        break;
+        return mouse(e);
     case InputEvent::MOTION:
-        motion(e.x, e.y, e.down);
-        break;
+        return motion(e.x, e.y, e.down);
     case InputEvent::ENTRY:
-        entry(e.left);
-        break;
+        return entry(e.left);
     case InputEvent::STATUS:
-        window_status();
-        break;
+        return window_status();
     case InputEvent::KEY:
-        panel.ensure_laid_out();
-        apply_modifiers(e);
-        if (e.down) {
-            key_down(e.code, e.index, e.c);
-        } else {
-            key_up(e.code, e.index);
-        }
-        break;
+        return key(e);
     case InputEvent::SPECIAL:
-        special(e);
-        break;
+        return special(e);
+    }
+}
+
+void PanelInput::key(const InputEvent& e)
+{
+    panel.ensure_laid_out();
+    apply_modifiers(e);
+    if (e.down) {
+        key_down(e.code, e.index, e.c);
+    } else {
+        key_up(e.code, e.index);
     }
 }
 

@@ -59,6 +59,7 @@ class PanelInput {
     void motion(int x, int y, bool buttons_down); // buttons_down: X says some button is held
     void entry(bool left);
     void window_status();
+    void key(const InputEvent& e); // a character
     void special(const InputEvent& e);
     void apply_modifiers(const InputEvent& e);
     // c: the character, 0 for special keys; modifier: a Shift, Ctrl or Alt key
