@@ -205,7 +205,13 @@ TEST_P(TooLargeWindow, IsShrunkToTheRenderersLimitSaidOnceAndTheProgramRunsOn)
     // A second time, from an ordinary size: shrunk again, and not said again.
     // (From 16384 pixels a frame takes so long that the new size would
     // reach the renderer while it draws, before GLUT can report it.)
-    const auto ordinary = [&] { return p.x.geometry(*w).width == 640; };
+    // The main window also waits for a frame drawn at the ordinary size (the
+    // teapot is in view only then): X's size can reach the renderer in the
+    // middle of a frame, and a 16384-pixel frame takes long enough for that.
+    const auto ordinary = [&] {
+        return p.x.geometry(*w).width == 640 &&
+               (std::string(o.title) != MAIN_TITLE || count_colour(p.x.capture(*main_window), YELLOW) > 0);
+    };
     resize(640, 480);
     EXPECT_TRUE(wait_until(ordinary, SHRINK_DEADLINE)) << "the window is " << p.x.geometry(*w);
     const int huge = o.resize_to > 0 ? o.resize_to : 32767;
