@@ -173,14 +173,21 @@ void GLUI_Spinner::draw_field(ControlFrame& frame)
 {
     // While an edit is under way the field shows the text as typed; an edit
     // that has just ended is committed from that text in this frame.
-    const bool was_editing = frame.before_text_field();
+    bool was_editing = frame.before_text_field();
+    if (text_set && was_editing) {
+        // The program's value wins over a half-typed one: the edit ends
+        // unseen by the field, which comes back under a new id with the
+        // program's text, and nothing is committed.
+        frame.end_edit();
+        ++edit_round;
+        was_editing = false;
+    }
+    if (!frame.measuring()) {
+        text_set = false;
+    }
     if (!frame.measuring() && !was_editing) {
         show_value();
     }
-    if (text_set && was_editing) {
-        frame.end_edit(); // the program's value wins over a half-typed one
-    }
-    text_set = false;
     ImGui::SetNextItemWidth(glui_detail::scaled(glui_detail::FIELD_WIDTH));
     // ImGui keeps a field's cursor and undo records from one edit to the
     // next, by its id, and replays them on whatever text it finds then; but

@@ -152,4 +152,39 @@ ImU32 focus_colour()
 #endif
 }
 
+#if defined(IMGUI_HAS_TEXTURES)
+// 1.92 and later: textures are made and updated by the renderer as glyphs
+// are needed, and an atlas runs on the frames of the context that owns it.
+bool contexts_share_fonts()
+{
+    return false;
+}
+
+void configure_undrawn(ImGuiIO& io)
+{
+    // As the drawn context's renderer says of itself, so that no atlas is
+    // built ahead for a renderer that never comes.
+    io.BackendFlags |= ImGuiBackendFlags_RendererHasTextures;
+}
+
+bool load_fonts(ImFontAtlas& atlas)
+{
+    return !atlas.Fonts.empty(); // each font is read when added
+}
+#else
+bool contexts_share_fonts()
+{
+    return true;
+}
+
+void configure_undrawn(ImGuiIO& /*io*/)
+{
+}
+
+bool load_fonts(ImFontAtlas& atlas)
+{
+    return atlas.Build();
+}
+#endif
+
 } // namespace glui_detail

@@ -5,6 +5,7 @@
 
 #include "imgui_compat.h"
 #include "scale.h"
+#include "theme.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,7 +78,10 @@ void KeyboardNav::after_press()
 void KeyboardNav::end_edit_now()
 {
     // Inside the frame, so the field sees itself deactivated and commits.
+    // Taking the focus from every window is what ends an edit; the panel's
+    // window gets it back at once, so that a later edit can start.
     ImGui::SetWindowFocus(nullptr);
+    ImGui::SetWindowFocus(PANEL_WINDOW_NAME);
 }
 
 void KeyboardNav::begin_frame()

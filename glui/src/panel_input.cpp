@@ -101,6 +101,8 @@ void PanelInput::handle(const InputEvent& e)
 void PanelInput::frame()
 {
     chars_pending = false;
+    framed_x = pointer_x;
+    framed_y = pointer_y;
     host.frame_needed();
 }
 
@@ -134,10 +136,24 @@ void PanelInput::mouse(const InputEvent& e)
     host.first_frame();
     flush_chars();
     feed_modifiers(e);
+    if (e.down && e.button >= 0 && (e.x != framed_x || e.y != framed_y)) {
+        // The pointer comes to the place first, in a frame of its own, as it
+        // would for a hand on a mouse: newer ImGui releases miss a press that
+        // arrives in the very frame the pointer first reaches a control.
+        {
+            ContextScope scope(ctx);
+            feed_mouse_pos(io, static_cast<float>(e.x), static_cast<float>(e.y));
+        }
+        pointer_x = e.x;
+        pointer_y = e.y;
+        frame();
+    }
     {
         ContextScope scope(ctx);
         // Where the press happened must be known in the same frame as the press.
         feed_mouse_pos(io, static_cast<float>(e.x), static_cast<float>(e.y));
+        pointer_x = e.x;
+        pointer_y = e.y;
         if (e.button >= 0) {
             feed_mouse_button(io, e.button, e.down);
             buttons[e.button] = e.down;
@@ -168,6 +184,8 @@ void PanelInput::motion(int x_pos, int y_pos, bool x_buttons_down)
         ContextScope scope(ctx);
         feed_mouse_pos(io, static_cast<float>(x_pos), static_cast<float>(y_pos));
     }
+    pointer_x = x_pos;
+    pointer_y = y_pos;
     // A moving pointer sends hundreds of events a second and only the last
     // place matters: one redisplay answers them all. Presses and keys still
     // get a frame each, with the pointer's place fed in first.
@@ -427,10 +445,18 @@ void PanelInput::settle_edit()
 {
     // ImGui starts a requested edit a frame or two later, depending on its
     // release; the keys after this one are meant for the field.
+    if (!nav.edit_pending()) {
+        return;
+    }
     for (int i = 0; i < EDIT_START_TRIES && nav.edit_pending(); ++i) {
         frame();
     }
     nav.drop_edit_request(); // started, or not to be
+    if (nav.editing_field()) {
+        // A field takes keys from the frame after the one it started in
+        // (newer ImGui releases route them to it only from then on).
+        frame();
+    }
 }
 
 void PanelInput::type_char(unsigned char c)

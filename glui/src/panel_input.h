@@ -90,6 +90,10 @@ class PanelInput {
     std::vector<int> muted;           // identities let go by a modifier change; their auto-repeats are no new press
     bool buttons[3] = {false, false, false}; // mouse buttons fed as down
     bool chars_pending = false;       // characters fed since the last frame
+    int pointer_x = -1;               // the pointer as fed, in the window's pixels
+    int pointer_y = -1;
+    int framed_x = -1;                // the pointer as the latest input frame saw it
+    int framed_y = -1;
     bool held_check_pending = false;  // the held-input check timer is armed
     std::deque<InputEvent> queued;    // input waiting for the main loop's next turn
     bool drain_pending = false;       // the queued-input timer is armed

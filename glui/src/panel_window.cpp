@@ -21,10 +21,19 @@ namespace glui_detail {
 constexpr float MEASURE_SPACE = 100000.0F; // a display no panel outgrows
 constexpr int MEASURE_FRAMES = 3;          // auto-fit settles on the second frame
 
-static ImGuiContext* new_context(ImFontAtlas* fonts, float scale)
+// A context for the panel, drawn into its window or only measuring it. Its
+// fonts are its own, or `shared_fonts` where the ImGui release lets contexts
+// share an atlas (see imgui_compat).
+static ImGuiContext* new_context(ImFontAtlas* shared_fonts, float scale, bool drawn)
 {
-    ImGuiContext* c = ImGui::CreateContext(fonts);
+    ImGuiContext* c = ImGui::CreateContext(shared_fonts);
     ContextScope scope(c);
+    if (!drawn) {
+        configure_undrawn(ImGui::GetIO());
+    }
+    if (shared_fonts == nullptr) {
+        build_fonts(*ImGui::GetIO().Fonts, scale, !drawn); // once, at the desktop's scale; said once
+    }
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr; // the program writes no files
     io.LogFilename = nullptr;
@@ -63,16 +72,20 @@ static int create_window(const char* title, int x, int y, ImVec2 size, const Win
 }
 
 Panel::Panel(const char* title, int x, int y)
-    : title(title), place_x(x), place_y(y), identity(current_window_identity()),
-      fonts(std::make_unique<ImFontAtlas>())
+    : title(title), place_x(x), place_y(y), identity(current_window_identity())
+
 {
     // Everything but the window is made now, on the X connection of the
     // window that is current (the program's), so that the window can open
     // at its final size.
     const float scale = current_display_scale();
-    build_fonts(*fonts, scale); // the font atlas, once, at that scale
-    ctx = new_context(fonts.get(), scale);
-    measure_ctx = new_context(fonts.get(), scale);
+    ctx = new_context(nullptr, scale, true);
+    ImFontAtlas* shown_fonts = nullptr;
+    {
+        ContextScope scope(ctx);
+        shown_fonts = ImGui::GetIO().Fonts;
+    }
+    measure_ctx = new_context(contexts_share_fonts() ? shown_fonts : nullptr, scale, false);
     nav = std::make_unique<KeyboardNav>();
     arrows = std::make_unique<ArrowRepeat>(*this);
     InputHost& host = *this;
@@ -111,8 +124,8 @@ Panel::~Panel()
         ContextScope scope(ctx);
         ImGui_ImplOpenGL2_Shutdown();
     }
+    ImGui::DestroyContext(measure_ctx); // may use ctx's fonts
     ImGui::DestroyContext(ctx);
-    ImGui::DestroyContext(measure_ctx);
     if (window_id != 0) {
         glutDestroyWindow(window_id);
     }
@@ -278,7 +291,7 @@ void Panel::run_frame(bool show)
         begin_frame();
         ImGui::SetNextWindowPos(ImVec2(0, 0));
         ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
-        ImGui::Begin("panel", nullptr, PANEL_WINDOW_FLAGS);
+        ImGui::Begin(PANEL_WINDOW_NAME, nullptr, PANEL_WINDOW_FLAGS);
         FrameSinks sinks{rects, callbacks, *nav, *arrows};
         ControlFrame frame(&sinks);
         build(frame);
@@ -310,7 +323,7 @@ ImVec2 Panel::measure()
     for (int i = 0; i < MEASURE_FRAMES; ++i) {
         ImGui::NewFrame();
         ImGui::SetNextWindowPos(ImVec2(0, 0));
-        ImGui::Begin("panel", nullptr, PANEL_WINDOW_FLAGS | ImGuiWindowFlags_AlwaysAutoResize);
+        ImGui::Begin(PANEL_WINDOW_NAME, nullptr, PANEL_WINDOW_FLAGS | ImGuiWindowFlags_AlwaysAutoResize);
         ControlFrame frame(nullptr);
         build(frame);
         size = ImGui::GetWindowSize();

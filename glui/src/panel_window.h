@@ -74,7 +74,6 @@ class Panel : private InputHost {
     int place_y;
     WindowIdentity identity; // its creator's: the panel is the same program's
     int window_id = 0;
-    std::unique_ptr<ImFontAtlas> fonts;                  // shared by both contexts
     ImGuiContext* ctx = nullptr;                         // draws the window and takes its input
     ImGuiContext* measure_ctx = nullptr;                 // lays the controls out to size the window
     std::vector<std::unique_ptr<GLUI_Control>> controls; // in the order added
