@@ -380,6 +380,10 @@ void PanelInput::key_down(const InputEvent& e)
     const bool feed = nav.editing_field() && e.key != Key::none;
     held_keys.push_back({e.code, id, e.key, feed});
     if (feed) {
+        // Characters typed before the key go in first, in a frame of their
+        // own: newer ImGui releases take a key (Escape's revert, say) before
+        // the characters of the same frame.
+        flush_chars();
         {
             ContextScope scope(ctx);
             feed_key(io, e.key, true);
@@ -420,15 +424,17 @@ bool PanelInput::panel_key(const InputEvent& e)
         }
         return true;
     case Key::up:
-    case Key::left:
         nav.move_focus(-1);
         frame();
         return true;
     case Key::down:
-    case Key::right:
         nav.move_focus(+1);
         frame();
         return true;
+    case Key::left:
+    case Key::right:
+        return true; // the controls stand one above the other: nothing lies beside
+
     default:
         return false;
     }
