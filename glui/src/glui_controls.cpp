@@ -29,7 +29,8 @@ void GLUI_Button::draw(ControlFrame& frame)
     const float natural = ImGui::CalcTextSize(name.c_str(), nullptr, true).x + 2 * style.FramePadding.x;
     const float least = glui_detail::scaled(glui_detail::MIN_BUTTON_WIDTH);
     ImGui::PushID(this);
-    const bool clicked = ImGui::Button(name.c_str(), ImVec2(frame.stretch_width(std::max(natural, least)), 0));
+    const bool clicked =
+        ImGui::Button(name.c_str(), ImVec2(frame.stretch_width(std::max(natural, least)), 0));
     frame.record(this);
     if (frame.focus_stop(StopKind::button) || clicked) {
         frame.notify(*this);

@@ -65,10 +65,10 @@ static ImGuiKey imgui_key(Key key)
     return ImGuiKey_COUNT; // no key of ImGui's
 }
 
-constexpr Key ALL_KEYS[] = {Key::tab,  Key::enter,     Key::escape, Key::space, Key::backspace, Key::del,
-                            Key::left, Key::right,     Key::up,     Key::down,  Key::home,      Key::end,
-                            Key::page_up, Key::page_down, Key::insert, Key::a, Key::c,       Key::v,
-                            Key::x,    Key::y,         Key::z};
+constexpr Key ALL_KEYS[] = {Key::tab,     Key::enter,     Key::escape, Key::space, Key::backspace, Key::del,
+                            Key::left,    Key::right,     Key::up,     Key::down,  Key::home,      Key::end,
+                            Key::page_up, Key::page_down, Key::insert, Key::a,     Key::c,         Key::v,
+                            Key::x,       Key::y,         Key::z};
 
 void configure_input(ImGuiIO& io)
 {
@@ -177,9 +177,7 @@ bool contexts_share_fonts()
     return true;
 }
 
-void configure_undrawn(ImGuiIO& /*io*/)
-{
-}
+void configure_undrawn(ImGuiIO& /*io*/) {}
 
 bool load_fonts(ImFontAtlas& atlas)
 {

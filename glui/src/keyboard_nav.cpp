@@ -12,7 +12,7 @@
 
 namespace glui_detail {
 
-constexpr int EDIT_START_FRAMES = 3; // ImGui starts a requested edit within this many frames
+constexpr int EDIT_START_FRAMES = 3;    // ImGui starts a requested edit within this many frames
 constexpr float HIGHLIGHT_GAP = 2.0F;   // between a control and its focus rectangle, pixels at scale 1
 constexpr float HIGHLIGHT_WIDTH = 2.0F; // the rectangle's line, pixels at scale 1
 
@@ -128,9 +128,9 @@ bool KeyboardNav::stop(StopKind kind)
         const float gap = scaled(HIGHLIGHT_GAP);
         const ImVec2 min = ImGui::GetItemRectMin();
         const ImVec2 max = ImGui::GetItemRectMax();
-        ImGui::GetWindowDrawList()->AddRect(ImVec2(min.x - gap, min.y - gap), ImVec2(max.x + gap, max.y + gap),
-                                            focus_colour(), ImGui::GetStyle().FrameRounding, 0,
-                                            std::max(1.0F, std::floor(scaled(HIGHLIGHT_WIDTH))));
+        ImGui::GetWindowDrawList()->AddRect(
+            ImVec2(min.x - gap, min.y - gap), ImVec2(max.x + gap, max.y + gap), focus_colour(),
+            ImGui::GetStyle().FrameRounding, 0, std::max(1.0F, std::floor(scaled(HIGHLIGHT_WIDTH))));
     }
     const bool pressed = press_pending;
     press_pending = false;

@@ -26,7 +26,10 @@ class KeyboardNav {
     void press();
     void edit();
     void after_press();
-    bool edit_pending() const { return edit_state == EditRequest::asked || edit_state == EditRequest::issued; }
+    bool edit_pending() const
+    {
+        return edit_state == EditRequest::asked || edit_state == EditRequest::issued;
+    }
     void drop_edit_request(); // one not started yet is stopped if it starts later
 
     // What the latest frame left.
@@ -53,12 +56,12 @@ class KeyboardNav {
         StopKind kind;
         bool active; // pressed or being edited in the frame
     };
-    std::vector<Stop> stops; // of the latest frame, in order
+    std::vector<Stop> stops;   // of the latest frame, in order
     std::vector<Stop> drawing; // the frame being drawn
     int focus = -1;            // the focused stop, -1 for none
     bool highlight = false;    // the focus came from the keyboard, so it shows
     bool press_pending = false;
-    bool end_edit = false;     // the next frame ends the edit under way
+    bool end_edit = false; // the next frame ends the edit under way
     EditRequest edit_state = EditRequest::none;
     int edit_frames = 0;       // frames since the edit request was issued
     bool field_active = false; // the field was being edited in the latest frame

@@ -486,7 +486,8 @@ void PanelInput::repeat(const InputEvent& e)
         io.AddInputCharacter(e.c);
         chars_pending = true;
     }
-    const auto k = std::find_if(held_keys.begin(), held_keys.end(), [&](const HeldKey& h) { return h.code == e.code; });
+    const auto k =
+        std::find_if(held_keys.begin(), held_keys.end(), [&](const HeldKey& h) { return h.code == e.code; });
     if (k != held_keys.end() && k->fed) {
         // A new press for ImGui: up in one frame, down in the next.
         {

@@ -21,8 +21,8 @@ class KeyboardNav;
 // What the input side asks of the panel it serves.
 class InputHost {
   public:
-    virtual void frame_needed() = 0; // a frame now for the input fed so far; its picture follows later
-    virtual void first_frame() = 0;  // a frame if none has run yet: input needs the controls' places
+    virtual void frame_needed() = 0;   // a frame now for the input fed so far; its picture follows later
+    virtual void first_frame() = 0;    // a frame if none has run yet: input needs the controls' places
     virtual void picture_needed() = 0; // the picture again, at the next redisplay
     virtual void start_input_timer(unsigned ms, PanelTimer which) = 0;
     virtual bool has_drawn() const = 0; // some frame has run
@@ -39,9 +39,9 @@ class PanelInput {
     PanelInput(InputHost& host, ImGuiContext* ctx, KeyboardNav& nav, ArrowRepeat& arrows);
 
     void link_x(const XLink& x_link) { x = x_link; } // once the window exists
-    void event(const InputEvent& e);                  // handled now, or queued behind others
-    void drain_tick();                                // the queued-input timer fired
-    void held_tick();                                 // the held-input check timer fired
+    void event(const InputEvent& e);                 // handled now, or queued behind others
+    void drain_tick();                               // the queued-input timer fired
+    void held_tick();                                // the held-input check timer fired
 
   private:
     // A key the panel holds down, by what GLUT reported.
@@ -64,7 +64,7 @@ class PanelInput {
     void modifier_key(const InputEvent& e);
     void key_down(const InputEvent& e);
     void key_up(const InputEvent& e);
-    void repeat(const InputEvent& e); // X's auto-repeat of a key held in a field being edited
+    void repeat(const InputEvent& e);    // X's auto-repeat of a key held in a field being edited
     bool panel_key(const InputEvent& e); // Tab, the arrows, Space, Enter off the field; true if taken
     void type_char(unsigned char c);     // a printable key going down
     void start_edit();                   // the focused field, before what is typed into it
@@ -76,7 +76,7 @@ class PanelInput {
     bool held(int code) const;                        // among held_keys
     bool shift_held() const;
     bool buttons_down() const;
-    bool anything_held() const; // a key or a mouse button
+    bool anything_held() const;           // a key or a mouse button
     void let_go(bool keys, bool buttons); // held keys and/or buttons up, in a frame
     void watch_held();                    // arms the held-input check if needed
 
@@ -85,18 +85,18 @@ class PanelInput {
     ImGuiIO& io; // ctx's
     KeyboardNav& nav;
     ArrowRepeat& arrows;
-    XLink x;                          // freeglut's connection and the panel's X window
-    std::vector<HeldKey> held_keys;   // keys down and not yet let go
-    std::vector<int> muted;           // identities let go by a modifier change; their auto-repeats are no new press
+    XLink x;                        // freeglut's connection and the panel's X window
+    std::vector<HeldKey> held_keys; // keys down and not yet let go
+    std::vector<int> muted; // identities let go by a modifier change; their auto-repeats are no new press
     bool buttons[3] = {false, false, false}; // mouse buttons fed as down
-    bool chars_pending = false;       // characters fed since the last frame
-    int pointer_x = -1;               // the pointer as fed, in the window's pixels
+    bool chars_pending = false;              // characters fed since the last frame
+    int pointer_x = -1;                      // the pointer as fed, in the window's pixels
     int pointer_y = -1;
-    int framed_x = -1;                // the pointer as the latest input frame saw it
+    int framed_x = -1; // the pointer as the latest input frame saw it
     int framed_y = -1;
-    bool held_check_pending = false;  // the held-input check timer is armed
-    std::deque<InputEvent> queued;    // input waiting for the main loop's next turn
-    bool drain_pending = false;       // the queued-input timer is armed
+    bool held_check_pending = false;                   // the held-input check timer is armed
+    std::deque<InputEvent> queued;                     // input waiting for the main loop's next turn
+    bool drain_pending = false;                        // the queued-input timer is armed
     std::chrono::steady_clock::time_point slice_start; // when the current run of input work began
     std::chrono::steady_clock::time_point work_end;    // when input work last stopped
 };

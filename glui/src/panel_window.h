@@ -17,8 +17,8 @@
 #include <imgui.h>
 
 #include <chrono>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace glui_detail {
@@ -34,11 +34,11 @@ class Panel : private InputHost {
     Panel(const Panel&) = delete;
     Panel& operator=(const Panel&) = delete;
 
-    void open_soon();                   // once registered: opens as GLUT's main loop starts
-    void open();                        // the window, now, if it is not open yet
-    int window() const { return window_id; } // 0 until open
+    void open_soon();                                // once registered: opens as GLUT's main loop starts
+    void open();                                     // the window, now, if it is not open yet
+    int window() const { return window_id; }         // 0 until open
     void add(std::unique_ptr<GLUI_Control> control); // then refits an open window
-    void redisplay() const;             // of an open window
+    void redisplay() const;                          // of an open window
 
     // GLUT's events for the panel's window, which is current.
     void display();

@@ -11,8 +11,8 @@ namespace glui_detail {
 // What ties a window to its program on the desktop: WM_CLASS, by which
 // task bars group windows, and the icon they show (_NET_WM_ICON).
 struct WindowIdentity {
-    std::string name;               // WM_CLASS res_name
-    std::string res_class;          // WM_CLASS res_class
+    std::string name;                // WM_CLASS res_name
+    std::string res_class;           // WM_CLASS res_class
     std::vector<unsigned long> icon; // _NET_WM_ICON as X holds it; empty for none
 };
 WindowIdentity current_window_identity(); // the current window's; the program's default class if it has none
