@@ -47,24 +47,24 @@ class KeyboardTest : public PanelTest, public testing::WithParamInterface<KeyCas
 constexpr unsigned long TAB = XK_Tab;
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyboardTest,
-    testing::Values(KeyCase{"first_tab_space", {TAB, XK_space}, {ID_START}, 1},
-                    KeyCase{"first_tab_enter", {TAB, XK_Return}, {ID_START}, 1},
-                    KeyCase{"radio_2d", {TAB, TAB, XK_space}, {ID_RADIO}, 0},
-                    KeyCase{"radio_3d_unchanged", {TAB, TAB, TAB, XK_space}, {}, 1},
-                    KeyCase{"last", {TAB, TAB, TAB, TAB, TAB, XK_Return}, {ID_EXIT}, 1},
-                    KeyCase{"wraps_to_first", {TAB, TAB, TAB, TAB, TAB, TAB, XK_space}, {ID_START}, 1},
-                    KeyCase{"arrow_up_from_3d", {TAB, TAB, TAB, XK_Up, XK_space}, {ID_RADIO}, 0},
-                    KeyCase{"tab_after_a_click", {XK_Tab, XK_space}, {ID_RADIO}, 0, ClickFirst::start},
-                    // The control clicked keeps the focus for Space and Enter.
-                    KeyCase{"space_after_a_click", {XK_space}, {ID_START}, 1, ClickFirst::start},
-                    KeyCase{"enter_after_a_click", {XK_Return, XK_Return}, {ID_START, ID_START}, 1,
-                            ClickFirst::start},
-                    KeyCase{"space_after_a_click_on_a_radio", {XK_space}, {ID_RADIO}, 0, ClickFirst::radio_2d},
-                    // freeglut reports Caps Lock as Shift: Tab still goes forward, from
-                    // nothing to the first control, never backwards onto Exit.
-                    KeyCase{"caps_lock_tab_space", {XK_Caps_Lock, TAB, XK_space}, {ID_START}, 1},
-                    KeyCase{"caps_lock_tab_tab_space", {XK_Caps_Lock, TAB, TAB, XK_space}, {ID_RADIO}, 0},
-                    KeyCase{"no_focus_yet", {XK_space, XK_Return}, {}, 1}),
+    testing::Values(
+        KeyCase{"first_tab_space", {TAB, XK_space}, {ID_START}, 1},
+        KeyCase{"first_tab_enter", {TAB, XK_Return}, {ID_START}, 1},
+        KeyCase{"radio_2d", {TAB, TAB, XK_space}, {ID_RADIO}, 0},
+        KeyCase{"radio_3d_unchanged", {TAB, TAB, TAB, XK_space}, {}, 1},
+        KeyCase{"last", {TAB, TAB, TAB, TAB, TAB, XK_Return}, {ID_EXIT}, 1},
+        KeyCase{"wraps_to_first", {TAB, TAB, TAB, TAB, TAB, TAB, XK_space}, {ID_START}, 1},
+        KeyCase{"arrow_up_from_3d", {TAB, TAB, TAB, XK_Up, XK_space}, {ID_RADIO}, 0},
+        KeyCase{"tab_after_a_click", {XK_Tab, XK_space}, {ID_RADIO}, 0, ClickFirst::start},
+        // The control clicked keeps the focus for Space and Enter.
+        KeyCase{"space_after_a_click", {XK_space}, {ID_START}, 1, ClickFirst::start},
+        KeyCase{"enter_after_a_click", {XK_Return, XK_Return}, {ID_START, ID_START}, 1, ClickFirst::start},
+        KeyCase{"space_after_a_click_on_a_radio", {XK_space}, {ID_RADIO}, 0, ClickFirst::radio_2d},
+        // freeglut reports Caps Lock as Shift: Tab still goes forward, from
+        // nothing to the first control, never backwards onto Exit.
+        KeyCase{"caps_lock_tab_space", {XK_Caps_Lock, TAB, XK_space}, {ID_START}, 1},
+        KeyCase{"caps_lock_tab_tab_space", {XK_Caps_Lock, TAB, TAB, XK_space}, {ID_RADIO}, 0},
+        KeyCase{"no_focus_yet", {XK_space, XK_Return}, {}, 1}),
     [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 TEST_P(KeyboardTest, KeysActivateTheFocusedControl)

@@ -16,7 +16,8 @@ Image read_gl_pixels(int x, int y, int width, int height, bool with_depth)
     glGetIntegerv(GL_RED_BITS, &bits[0]);
     glGetIntegerv(GL_GREEN_BITS, &bits[1]);
     glGetIntegerv(GL_BLUE_BITS, &bits[2]);
-    image.channel_bits = std::clamp(static_cast<int>(*std::min_element(bits, bits + 3)), 1, 8);
+    const int fewest = *std::min_element(bits, bits + 3); // GLint is int
+    image.channel_bits = std::clamp(fewest, 1, 8);
     std::vector<unsigned char> rgb(static_cast<size_t>(3) * width * height);
     glFinish();
     glReadBuffer(GL_FRONT);
