@@ -22,7 +22,7 @@ struct Size {
 // before the program starts, so nothing is missed.
 class SizeLog {
   public:
-    SizeLog() : x(), root(DefaultRootWindow(x.display()))
+    SizeLog() : root(DefaultRootWindow(x.display()))
     {
         XSelectInput(x.display(), root, SubstructureNotifyMask);
         XSync(x.display(), False);
