@@ -30,6 +30,19 @@ static void iconify_windows()
     glutIconifyWindow();
 }
 
+// The program's icon on both windows, for the window manager and task bar.
+// Each must be current for its X window to be found; the window that was
+// current is again afterwards.
+static void set_window_icons()
+{
+    const int current = glutGetWindow();
+    glutSetWindow(panel->get_glut_window_id());
+    set_window_icon();
+    glutSetWindow(main_window);
+    set_window_icon();
+    glutSetWindow(current);
+}
+
 void start_up(int* argc, char** argv)
 {
     const ProgramOptions options = read_command_line(argc, argv);
@@ -54,6 +67,7 @@ void start_up(int* argc, char** argv)
     // The clear colour and depth test belong to the main window's context.
     init_scene();
     build_panel();
+    set_window_icons();
     if (options.iconic) {
         iconify_windows();
     }
