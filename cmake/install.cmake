@@ -34,7 +34,7 @@ else()
     foreach(name HEAD logs/HEAD ${git_ref})
       execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --path-format=absolute --git-path ${name}
         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE watched OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-      if(watched AND EXISTS ${watched} AND NOT IS_DIRECTORY ${watched})
+      if(watched AND EXISTS "${watched}" AND NOT IS_DIRECTORY "${watched}")
         set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${watched})
       endif()
     endforeach()
