@@ -72,7 +72,9 @@ set(DEMO_LICENSE_TEXT " ${DEMO_LICENSE_TEXT}")
 # AppStream 1.0 names the developer in <developer>; 0.16 (Debian 12) knows
 # only <developer_name> and reports the other as unknown. The metainfo takes
 # the form the build machine's appstreamcli reads, 1.0's when it has none.
+# The id is reverse DNS, the developer's id its domain part.
 set(DEMO_APPSTREAM_ID org.example.teapot_demo)
+string(REGEX REPLACE "\\.[^.]*$" "" demo_developer_id ${DEMO_APPSTREAM_ID})
 string(REGEX REPLACE "^[0-9, -]+ " "" DEMO_DEVELOPER "${DEMO_COPYRIGHT}")
 find_program(demo_appstreamcli appstreamcli NO_CACHE)
 set(demo_appstream_version 1.0)
@@ -85,7 +87,7 @@ endif()
 if(demo_appstream_version VERSION_LESS 1.0)
   set(DEMO_METAINFO_DEVELOPER "<developer_name>${DEMO_DEVELOPER}</developer_name>")
 else()
-  set(DEMO_METAINFO_DEVELOPER "<developer id=\"org.example\">\n    <name>${DEMO_DEVELOPER}</name>\n  </developer>")
+  set(DEMO_METAINFO_DEVELOPER "<developer id=\"${demo_developer_id}\">\n    <name>${DEMO_DEVELOPER}</name>\n  </developer>")
 endif()
 
 set(demo_doc ${CMAKE_CURRENT_BINARY_DIR}/doc)

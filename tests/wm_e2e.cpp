@@ -502,7 +502,10 @@ TEST(WindowManager, IconicStartOpensBothWindowsAsIconsAndTheRestoredMainWindowWo
     ASSERT_TRUE(main_window.has_value());
     activate(x.display(), *main_window);
     ASSERT_TRUE(demo.wait_until_shown());
-    EXPECT_TRUE(axes_seen_from(demo.picture(), Camera{}));
+    // openbox draws the window's frame growing back out of its icon first,
+    // the title bar's yellow icon and white title over the client's area,
+    // which can pass for a first frame: the axes are waited for.
+    EXPECT_TRUE(wait_for_camera(demo, Camera{}));
     EXPECT_TRUE(demo.keeps_moving());
     demo.press(XK_r);
     EXPECT_TRUE(wait_for_camera(demo, Camera{false})) << "r did not switch to the 2D view";
