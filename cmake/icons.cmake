@@ -1,7 +1,6 @@
-# The icon: data/icons/teapot-demo.svg, and the PNGs desktops and window
-# managers want, rendered from it at build time by rsvg-convert (16 to 24
-# pixels from teapot-demo-small.svg, drawn for those sizes). The windows'
-# _NET_WM_ICON is made from the same PNGs by tools/icon_header.cpp.
+# The icon's PNGs, rendered at build time by rsvg-convert from the SVGs in
+# data/icons, and the windows' _NET_WM_ICON made from them by
+# tools/icon_header.cpp.
 find_program(DEMO_RSVG_CONVERT rsvg-convert REQUIRED)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 

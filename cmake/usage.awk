@@ -1,6 +1,8 @@
 # The table of keys, controls and options (data/usage.txt, which says how it
 # is written) turned into what --help prints, the manual page's lists, or
-# README.md's tables. POSIX awk, run with LC_ALL=C:
+# README.md's tables.
+#
+# POSIX awk, run with LC_ALL=C:
 #   awk -v format=help -f cmake/usage.awk data/usage.txt       C++ header for --help
 #   awk -v format=markdown -f cmake/usage.awk data/usage.txt   README.md's tables
 #   awk -v format=man -f cmake/usage.awk data/usage.txt PAGE   PAGE, each line

@@ -1,8 +1,6 @@
-// The README's install and uninstall steps, run as it gives them on this
-// build tree, in a scratch root instead of /: install under usr/local, build
-// the .deb, put the package's files in place (dpkg -x, as apt would), then
-// uninstall the usr/local copy by its manifest, in either order. The
-// uninstall must take exactly what the install wrote and no file of the package.
+// The README's install and uninstall steps on this build tree, in a scratch
+// root instead of /, in either order: the uninstall by the manifest must take
+// exactly what the install wrote and no file of the package.
 #include "shell.h"
 
 #include <gtest/gtest.h>
