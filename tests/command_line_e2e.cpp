@@ -98,17 +98,6 @@ TEST_P(GeometryRejected, GivesOneLineAndStatusTwoBeforeOpeningADisplay)
 INSTANTIATE_TEST_SUITE_P(CommandLine, GeometryRejected, testing::ValuesIn(REJECTED),
                          [](const auto& info) { return std::string(info.param.name); });
 
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 TEST(CommandLine, HelpPrintsTheUsageAndExitsZeroWithoutADisplay)
 {
     const ShellResult out = run_without_display("--help", STDOUT_ONLY);

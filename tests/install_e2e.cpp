@@ -33,17 +33,6 @@ std::string on_build(const std::string& line, const fs::path& build)
     return out.replace(at, std::string(README_BUILD_DIR).size(), shell_quote(build.string()));
 }
 
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        out.push_back(line);
-    }
-    return out;
-}
-
 // Every file (not directory) under `dir`, by its full path.
 std::set<std::string> files_under(const fs::path& dir)
 {

@@ -31,17 +31,6 @@ std::string trim(const std::string& s)
     return begin == std::string::npos ? "" : s.substr(begin, end - begin + 1);
 }
 
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        out.push_back(line);
-    }
-    return out;
-}
-
 // Every package a Depends field names, alternatives included, without
 // version constraints: "a (>= 1), b | c" gives {a, b, c}.
 std::set<std::string> depended_packages(const std::string& field)
@@ -123,7 +112,7 @@ std::string xml_element(const std::string& xml, const std::string& tag)
 std::vector<std::string> appstream_issues(const std::string& report)
 {
     std::vector<std::string> issues;
-    for (const auto& line : lines(report)) {
+    for (const auto& line : lines_of(report)) {
         if (line.size() > 2 && line[1] == ':' && line[2] == ' ' &&
             std::string("EWIP").find(line[0]) != std::string::npos) {
             issues.push_back(line);
@@ -205,7 +194,7 @@ TEST_F(Package, DependsCoversEverySharedLibraryTheProgramLoads)
     const ShellResult needed =
         run_shell("objdump -p " + shell_quote(program.string()) + " | awk '$1 == \"NEEDED\" {print $2}'");
     ASSERT_EQ(needed.status, 0) << needed.output;
-    const std::vector<std::string> sonames = lines(needed.output);
+    const std::vector<std::string> sonames = lines_of(needed.output);
     ASSERT_FALSE(sonames.empty());
 
     const ShellResult ldd = run_shell("ldd " + shell_quote(program.string()));
@@ -214,7 +203,7 @@ TEST_F(Package, DependsCoversEverySharedLibraryTheProgramLoads)
         SCOPED_TRACE(soname);
         EXPECT_EQ(soname.find("imgui"), std::string::npos) << "Dear ImGui is to be linked statically";
         std::string path;
-        for (const auto& line : lines(ldd.output)) {
+        for (const auto& line : lines_of(ldd.output)) {
             std::istringstream words(line);
             std::string name, arrow, where;
             if (words >> name >> arrow >> where && name == soname && arrow == "=>") {
@@ -350,7 +339,7 @@ TEST_F(Package, ManualPageRendersWithoutWarnings)
     // Every key, control and option of the one table the page's lists are
     // made from, each a list item's tag: at the start of a line at the
     // page's margin, its text after it or on the next line.
-    const std::vector<std::string> page_lines = lines(text.output);
+    const std::vector<std::string> page_lines = lines_of(text.output);
     for (const std::string& name : usage_table_names(DEMO_SOURCE_DIR)) {
         const std::string tag = "       " + name;
         const bool listed = std::any_of(page_lines.begin(), page_lines.end(), [&](const std::string& line) {
@@ -381,7 +370,7 @@ TEST_F(Package, LintianReportsNoErrorsOrWarnings)
     const std::set<std::string> only_a_maintainer_fixes{"initial-upload-closes-no-bugs"};
     const ShellResult r = run_shell("lintian --allow-root " + shell_quote(deb.string()));
     EXPECT_EQ(r.status, 0) << r.output;
-    for (const auto& line : lines(r.output)) {
+    for (const auto& line : lines_of(r.output)) {
         std::istringstream words(line);
         std::string kind, package, tag;
         words >> kind >> package >> tag;
@@ -440,7 +429,7 @@ namespace {
 std::set<std::string> strong_symbols(const std::string& nm_output)
 {
     std::set<std::string> names;
-    for (const auto& line : lines(nm_output)) {
+    for (const auto& line : lines_of(nm_output)) {
         std::istringstream words(line);
         std::string name, type;
         if (words >> name >> type && std::string("TtDdBbRr").find(type) != std::string::npos) {
@@ -484,7 +473,7 @@ TEST_F(Package, CopyrightNamesEveryBodyOfCodeLinkedIntoTheProgram)
     const ShellResult members = run_shell("ar t " + shell_quote(archive.string()));
     ASSERT_EQ(members.status, 0) << members.output;
     int linked_members = 0;
-    for (const auto& member : lines(members.output)) {
+    for (const auto& member : lines_of(members.output)) {
         const ShellResult defined =
             run_shell("ar p " + shell_quote(archive.string()) + " " + shell_quote(member) +
                       " > member.o && nm -P --defined-only member.o; rm -f member.o");
