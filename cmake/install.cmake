@@ -1,11 +1,18 @@
 # Installing the demo and packing it as a .deb: the program under bin/, its
-# menu entry, icons and manual page under share/, its licence and changelog
-# under share/doc/. The package's Depends come from dpkg-shlibdeps, so they
-# name exactly the runtime libraries it links.
+# menu entry, AppStream metainfo, icons and manual page under share/, its
+# licence and changelog under share/doc/. The package's Depends come from
+# dpkg-shlibdeps, so they name exactly the runtime libraries it links.
 include(GNUInstallDirs)
+# Every rule below installs the component "program", and cpack installs
+# that component alone: its list of what it wrote then goes to
+# install_manifest_program.txt, and install_manifest.txt stays the list of
+# `cmake --install`, which the README uninstalls by.
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME program)
 
 set(DEMO_PACKAGE_CONTACT "The teapot-demo developers <teapot-demo@example.invalid>"
   CACHE STRING "Maintainer named in the .deb and its changelog: set a real name and address to publish it")
+set(DEMO_HOMEPAGE "https://teapot-demo.example.invalid/"
+  CACHE STRING "Home page named in the AppStream metainfo: set the real one to publish it")
 set(DEMO_DEB_RELEASE 1 CACHE STRING "Debian revision of the package, the -N after the version")
 set(DEMO_DEB_VERSION ${PROJECT_VERSION}-${DEMO_DEB_RELEASE})
 
@@ -27,7 +34,7 @@ else()
     foreach(name HEAD logs/HEAD ${git_ref})
       execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --path-format=absolute --git-path ${name}
         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE watched OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-      if(watched AND EXISTS ${watched} AND NOT IS_DIRECTORY ${watched})
+      if(watched AND EXISTS "${watched}" AND NOT IS_DIRECTORY "${watched}")
         set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${watched})
       endif()
     endforeach()
@@ -38,7 +45,8 @@ else()
 endif()
 # string(TIMESTAMP) reads the time from SOURCE_DATE_EPOCH when it is set.
 set(ENV{SOURCE_DATE_EPOCH} ${DEMO_SOURCE_DATE_EPOCH})
-string(TIMESTAMP DEMO_MAN_DATE "%B %Y" UTC)
+# The manual page's date in the one form both mandoc and groff read.
+string(TIMESTAMP DEMO_COMMIT_DATE "%Y-%m-%d" UTC)
 string(TIMESTAMP DEMO_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
 
 # The copyright file's licence paragraph is LICENSE's terms, indented as
@@ -61,15 +69,50 @@ endforeach()
 string(STRIP "${DEMO_LICENSE_TEXT}" DEMO_LICENSE_TEXT)
 set(DEMO_LICENSE_TEXT " ${DEMO_LICENSE_TEXT}")
 
+# AppStream 1.0 names the developer in <developer>; 0.16 (Debian 12) knows
+# only <developer_name> and reports the other as unknown. The metainfo takes
+# the form the build machine's appstreamcli reads, 1.0's when it has none.
+# The id is reverse DNS, the developer's id its domain part.
+set(DEMO_APPSTREAM_ID org.example.teapot_demo)
+string(REGEX REPLACE "\\.[^.]*$" "" demo_developer_id ${DEMO_APPSTREAM_ID})
+string(REGEX REPLACE "^[0-9, -]+ " "" DEMO_DEVELOPER "${DEMO_COPYRIGHT}")
+find_program(demo_appstreamcli appstreamcli NO_CACHE)
+set(demo_appstream_version 1.0)
+if(demo_appstreamcli)
+  execute_process(COMMAND ${demo_appstreamcli} --version OUTPUT_VARIABLE out ERROR_QUIET)
+  if(out MATCHES "version: ([0-9.]+)")
+    set(demo_appstream_version ${CMAKE_MATCH_1})
+  endif()
+endif()
+if(demo_appstream_version VERSION_LESS 1.0)
+  set(DEMO_METAINFO_DEVELOPER "<developer_name>${DEMO_DEVELOPER}</developer_name>")
+else()
+  set(DEMO_METAINFO_DEVELOPER "<developer id=\"${demo_developer_id}\">\n    <name>${DEMO_DEVELOPER}</name>\n  </developer>")
+endif()
+
 set(demo_doc ${CMAKE_CURRENT_BINARY_DIR}/doc)
-configure_file(data/teapot-demo.6 ${demo_doc}/teapot-demo.6 @ONLY)
+configure_file(data/teapot-demo.6 ${demo_doc}/teapot-demo.6.in @ONLY)
 configure_file(data/debian/copyright.in ${demo_doc}/copyright @ONLY)
 configure_file(data/debian/changelog.in ${demo_doc}/changelog.Debian @ONLY)
+configure_file(data/teapot-demo.metainfo.xml.in ${demo_doc}/${DEMO_APPSTREAM_ID}.metainfo.xml @ONLY)
+# The manual page's lists of keys, controls and options, from data/usage.txt.
+add_custom_command(OUTPUT ${demo_doc}/teapot-demo.6
+  COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${DEMO_AWK} -v format=man -f ${DEMO_USAGE_SCRIPT} ${DEMO_USAGE_TABLE}
+    ${demo_doc}/teapot-demo.6.in > ${demo_doc}/teapot-demo.6.new
+  COMMAND ${CMAKE_COMMAND} -E rename ${demo_doc}/teapot-demo.6.new ${demo_doc}/teapot-demo.6
+  DEPENDS ${demo_doc}/teapot-demo.6.in ${DEMO_USAGE_TABLE} ${DEMO_USAGE_SCRIPT}
+  COMMENT "Putting the lists of data/usage.txt into the manual page")
 
 install(TARGETS teapot-demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES data/teapot-demo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-# hicolor/NNxNN/apps/teapot-demo.png, the layout icon themes look in.
-install(DIRECTORY data/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+install(FILES ${demo_doc}/${DEMO_APPSTREAM_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# hicolor/NNxNN/apps/teapot-demo.png and hicolor/scalable/apps/teapot-demo.svg,
+# the layout icon themes look in.
+foreach(size ${DEMO_ICON_SIZES})
+  install(FILES ${DEMO_ICON_DIR}/${size}x${size}/apps/teapot-demo.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+install(FILES data/icons/teapot-demo.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
 # Debian ships manual pages and changelogs compressed; -n keeps the time
 # stamp out, so the same text gives the same bytes.
@@ -87,6 +130,7 @@ install(FILES ${demo_doc}/teapot-demo.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/m
 install(FILES ${demo_doc}/copyright ${demo_doc}/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/teapot-demo)
 
 set(CPACK_GENERATOR DEB)
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};program;/")
 set(CPACK_PACKAGE_NAME teapot-demo)
 set(CPACK_PACKAGE_CONTACT ${DEMO_PACKAGE_CONTACT})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "wire-frame teapot OpenGL demo with a control panel")

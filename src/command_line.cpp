@@ -6,11 +6,13 @@
 #include "command_line.h"
 
 #include "startup.h"
+#include "usage_text.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,37 +22,22 @@
 constexpr int X_COORDINATE_MAX = 32767; // X keeps window sizes and places in 16 bits
 constexpr int USAGE_ERROR = 2;          // exit status for a command line the program refuses
 
-static const char* const USAGE = R"(Usage: teapot-demo [--help] [--version] [GLUT options]
+// The usage's opening; the lists of keys, controls and options follow it,
+// made from data/usage.txt (as the manual page's are).
+static const char* const USAGE_HEAD = R"(Usage: teapot-demo [--help] [--version] [GLUT options]
 
 A yellow wire-frame teapot slides beside white coordinate axes in the window
 "GLUT test"; the control panel "GLUI test" opens beside it.
 
-Keys in the main window:
-  Esc, Q, q             quit
-  r                     switch between the 2D and the 3D view
-  Left, Right           orbit the 3D camera around the z axis
-  Up, Down              orbit the 3D camera above or below the x-y plane
-  Page Up, Page Down    move the 3D camera away or closer
-
-The panel:
-  Start / Stop          freeze the teapot, or set it going again
-  2D, 3D                the camera: straight down the z axis, or orbiting
-  Speed                 degrees of the teapot's path per 100 ms tick, 0 to 10
-  Exit                  quit
-  Tab moves between the controls; Space or Enter presses the focused one.
-
-GLUT options:
-  -display DISPLAY      the X display to open instead of $DISPLAY
-  -geometry WxH+X+Y     size and place the main window; either part may be
-                        left out, e.g. 320x240, +100+100 or -0-0
-  -direct, -indirect    insist on direct rendering, or render through the X server
-  -iconic               open both windows iconified
-  -gldebug              report OpenGL errors after each frame
-  -sync                 synchronous X requests, for debugging
-
-  --help                show this text and exit
-  --version             show the version and exit
 )";
+
+// As GNU programs give it: the version, the copyright, the licence and the
+// warranty there is not.
+static const char* const VERSION_TEXT = "teapot-demo " DEMO_VERSION "\n"
+                                        "Copyright (C) " DEMO_COPYRIGHT "\n"
+                                        "License MIT: <https://opensource.org/licenses/MIT>.\n"
+                                        "This is free software: you are free to change and redistribute it.\n"
+                                        "There is NO WARRANTY, to the extent permitted by law.\n";
 
 // Every -geometry value made complete; freeglut reads them during glutInit,
 // through argv, so they must outlive it.
@@ -81,16 +68,23 @@ static std::string complete_geometry(const char* text)
            std::to_string(y_offset);
 }
 
-static void print_and_exit(const char* text)
+// A write that fails (a full disk, a closed pipe, >/dev/full) is said on
+// stderr and ends the program with status 1, as GNU programs do, rather than
+// passing for a success.
+[[noreturn]] static void print_and_exit(const std::string& text)
 {
-    std::fputs(text, stdout);
+    errno = 0;
+    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "teapot-demo: write error: %s\n", errno != 0 ? std::strerror(errno) : "unknown");
+        std::exit(EXIT_FAILURE);
+    }
     std::exit(0);
 }
 
 ProgramOptions read_command_line(int* argc, char** argv)
 {
     ProgramOptions options;
-    const char* answer = nullptr; // the usage or the version, whichever came first
+    std::string answer; // the usage or the version, whichever came first
     const char* bad_geometry = nullptr;
     int kept = 1;
     for (int i = 1; i < *argc; ++i) {
@@ -110,17 +104,17 @@ ProgramOptions read_command_line(int* argc, char** argv)
         } else if (std::strcmp(arg, "-iconic") == 0) {
             options.iconic = true;
             continue; // taken out: freeglut would block until the windows were restored
-        } else if (answer == nullptr && std::strcmp(arg, "--help") == 0) {
-            answer = USAGE;
-        } else if (answer == nullptr && std::strcmp(arg, "--version") == 0) {
-            answer = "teapot-demo " DEMO_VERSION "\n";
+        } else if (answer.empty() && std::strcmp(arg, "--help") == 0) {
+            answer = std::string(USAGE_HEAD) + USAGE_TABLES;
+        } else if (answer.empty() && std::strcmp(arg, "--version") == 0) {
+            answer = VERSION_TEXT;
         }
         argv[kept++] = argv[i];
     }
     argv[kept] = nullptr;
     *argc = kept;
 
-    if (answer != nullptr) {
+    if (!answer.empty()) {
         print_and_exit(answer);
     }
     if (bad_geometry != nullptr) {

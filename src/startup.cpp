@@ -41,7 +41,10 @@ void start_up(int* argc, char** argv)
     // RGB and single-buffered are both 0: a depth buffer is all that is asked.
     glutInitDisplayMode(GLUT_DEPTH);
     main_window = glutCreateWindow("GLUT test");
+    // The panel takes its class and icon from this window, the one current
+    // when it is made.
     set_window_class();
+    set_window_icon();
     restore_asked_window_size();
 
     glutReshapeFunc(reshape);

@@ -2,10 +2,15 @@
 // and through the display connection that GLX (and so freeglut) uses.
 #include "window_system.h"
 
+#include "window_icon.h"
+
 #include <GL/glx.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 void set_window_class()
 {
@@ -18,6 +23,21 @@ void set_window_class()
     hint.res_name = const_cast<char*>(WINDOW_RES_NAME);
     hint.res_class = const_cast<char*>(WINDOW_RES_CLASS);
     XSetClassHint(display, window, &hint);
+    XFlush(display);
+}
+
+void set_window_icon()
+{
+    Display* display = glXGetCurrentDisplay();
+    const GLXDrawable window = glXGetCurrentDrawable();
+    if (display == nullptr || window == None) {
+        return;
+    }
+    // Xlib takes a property of 32-bit items as an array of longs.
+    const std::vector<unsigned long> items(std::begin(WINDOW_ICON), std::end(WINDOW_ICON));
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(items.data()),
+                    static_cast<int>(items.size()));
     XFlush(display);
 }
 

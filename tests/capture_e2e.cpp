@@ -1,6 +1,7 @@
 // The headless pictures: scripts/capture run as on a machine with no display
 // at all, then its PNGs and GIF read back through ImageMagick and checked
-// for what the windows show, and its failure report when the program dies.
+// for what the windows show, and its failure report when the program dies;
+// and scripts/run there, which says what it does on the way.
 #include "image.h"
 #include "shell.h"
 
@@ -148,4 +149,55 @@ TEST(Capture, ReportsAProgramThatEndsBeforeItsWindowOpens)
     EXPECT_NE(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("ended before its window"), std::string::npos) << run.output;
     EXPECT_FALSE(fs::exists(scratch.path() / "pictures/main-window.png"));
+}
+
+namespace {
+
+// The index of the first line of `output` at or after `from` that starts
+// with `start`, or npos.
+size_t line_starting(const std::string& output, const std::string& start, size_t from)
+{
+    for (size_t at = from; at < output.size(); at = output.find('\n', at) + 1) {
+        if (output.compare(at, start.size(), start) == 0) {
+            return at;
+        }
+        if (output.find('\n', at) == std::string::npos) {
+            break;
+        }
+    }
+    return std::string::npos;
+}
+
+} // namespace
+
+// The README's first command on a copy of the tree (its build directory is
+// the copy's own), with no display: each step is said before it runs, the
+// compiler's progress shows, and the last lines say where the pictures are.
+TEST(RunScript, WithoutDisplaySaysEachStepAndWhereThePicturesWent)
+{
+    const ScratchDir scratch("run-e2e");
+    const fs::path tree = scratch.path() / "tree";
+    const fs::path pictures = scratch.path() / "pictures";
+    fs::create_directory(tree);
+    const ShellResult copied =
+        run_shell("tar -C " + shell_quote(DEMO_SOURCE_DIR) +
+                  " --exclude='./build*' --exclude=./out --exclude=./.git -cf - . | tar -C " +
+                  shell_quote(tree.string()) + " -xf -");
+    ASSERT_EQ(copied.status, 0) << copied.output;
+
+    const ShellResult run =
+        run_shell("env -u DISPLAY -u WAYLAND_DISPLAY DEMO_PICTURES=" + shell_quote(pictures.string()) + " " +
+                  shell_quote((tree / "scripts/run").string()));
+    ASSERT_EQ(run.status, 0) << run.output;
+    size_t at = 0;
+    for (const char* step : {"run: checking the Debian packages", "run: configuring the release build",
+                             "run: building teapot-demo", "[", "run: no display", "Pictures in "}) {
+        SCOPED_TRACE(step);
+        at = line_starting(run.output, step, at);
+        ASSERT_NE(at, std::string::npos) << "not said, or not in this order:\n" << run.output;
+    }
+    EXPECT_NE(run.output.find("%] Building CXX object"), std::string::npos) << "no compiler progress:\n"
+                                                                            << run.output;
+    EXPECT_NE(run.output.find(pictures.string()), std::string::npos) << run.output;
+    EXPECT_TRUE(fs::is_regular_file(pictures / "windows.png"));
 }

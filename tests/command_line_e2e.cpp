@@ -1,13 +1,17 @@
 // The command line of the built program: every -geometry X accepts places
 // and sizes the main window as X defines it, one X rejects ends the program
 // with one line and status 2 before it opens a display, and --help and
-// --version answer without any display at all.
+// --version answer without any display at all, as GNU programs do.
 #include "demo.h"
 #include "shell.h"
+#include "usage_table.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -99,21 +103,96 @@ TEST(CommandLine, HelpPrintsTheUsageAndExitsZeroWithoutADisplay)
     const ShellResult out = run_without_display("--help", STDOUT_ONLY);
     EXPECT_EQ(out.status, 0);
     EXPECT_EQ(out.output.rfind("Usage: teapot-demo", 0), 0U) << out.output;
-    // The keys, the panel, and every freeglut option the manual page lists.
-    for (const char* word : {"Esc, Q, q", "Page Up", "Start / Stop", "Speed", "Exit", "-display", "-geometry",
-                             "-direct", "-indirect", "-iconic", "-gldebug", "-sync", "--version"}) {
+    // Every key, control and option of the one table, and so every freeglut
+    // option the manual page lists.
+    const std::vector<std::string> names = usage_table_names(DEMO_SOURCE_DIR);
+    EXPECT_GT(names.size(), 15U) << "data/usage.txt read wrong";
+    for (const std::string& name : names) {
+        // At the start of a line, its text after it or on the next line.
+        const auto at = out.output.find("\n  " + name);
+        const auto after = at + 3 + name.size();
+        EXPECT_TRUE(at != std::string::npos && after < out.output.size() &&
+                    (out.output[after] == ' ' || out.output[after] == '\n'))
+            << "the usage does not list " << name;
+    }
+    for (const char* word :
+         {"Esc, Q, q", "Page Up", "Start / Stop", "-geometry WxH+X+Y", "-iconic", "--version"}) {
         EXPECT_NE(out.output.find(word), std::string::npos) << "the usage does not mention " << word;
     }
     const ShellResult err = run_without_display("--help", STDERR_ONLY);
     EXPECT_EQ(err.output, "");
 }
 
-TEST(CommandLine, VersionPrintsTheProjectVersionAndExitsZeroWithoutADisplay)
+// GNU's rule for --help and --version alike.
+TEST(CommandLine, EveryLineOfHelpAndVersionIsUnderEightyColumns)
+{
+    for (const char* option : {"--help", "--version"}) {
+        SCOPED_TRACE(option);
+        const ShellResult out = run_without_display(option, STDOUT_ONLY);
+        ASSERT_EQ(out.status, 0);
+        for (const std::string& line : lines_of(out.output)) {
+            EXPECT_LT(line.size(), 80U) << line;
+        }
+    }
+}
+
+// The copyright line is LICENSE's, as in the package's copyright file.
+std::string licence_copyright()
+{
+    std::ifstream licence(DEMO_SOURCE_DIR "/LICENSE");
+    std::string line;
+    while (std::getline(licence, line)) {
+        if (line.rfind("Copyright (c) ", 0) == 0) {
+            return line.substr(std::string("Copyright (c) ").size());
+        }
+    }
+    return "";
+}
+
+TEST(CommandLine, VersionGivesTheVersionCopyrightLicenceAndNoWarrantyAndExitsZeroWithoutADisplay)
 {
     const ShellResult out = run_without_display("--version", "2>&1");
     EXPECT_EQ(out.status, 0);
-    EXPECT_EQ(out.output, "teapot-demo " DEMO_VERSION "\n");
+    const std::vector<std::string> lines = lines_of(out.output);
+    ASSERT_EQ(lines.size(), 5U) << out.output;
+    EXPECT_EQ(lines[0], "teapot-demo " DEMO_VERSION);
+    ASSERT_NE(licence_copyright(), "") << "no copyright line in LICENSE";
+    EXPECT_EQ(lines[1], "Copyright (C) " + licence_copyright());
+    EXPECT_EQ(lines[2], "License MIT: <https://opensource.org/licenses/MIT>.");
+    EXPECT_EQ(lines[3], "This is free software: you are free to change and redistribute it.");
+    EXPECT_EQ(lines[4], "There is NO WARRANTY, to the extent permitted by law.");
 }
+
+struct FailedWrite {
+    const char* name;
+    const char* option;
+    const char* stdout_to; // the shell's redirection of standard output
+    const char* error;     // what strerror says
+};
+
+void PrintTo(const FailedWrite& f, std::ostream* os)
+{
+    *os << f.option << " " << f.stdout_to;
+}
+
+const FailedWrite FAILED_WRITES[] = {
+    {"HelpToAFullDevice", "--help", ">/dev/full", "No space left on device"},
+    {"VersionToAFullDevice", "--version", ">/dev/full", "No space left on device"},
+    {"HelpToAClosedStdout", "--help", ">&-", "Bad file descriptor"},
+};
+
+class WriteFails : public testing::TestWithParam<FailedWrite> {};
+
+// A write that fails is no success: one line on stderr, status 1.
+TEST_P(WriteFails, IsReportedInOneLineWithStatusOne)
+{
+    const ShellResult r = run_without_display(GetParam().option, std::string("2>&1 ") + GetParam().stdout_to);
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_EQ(r.output, std::string("teapot-demo: write error: ") + GetParam().error + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, WriteFails, testing::ValuesIn(FAILED_WRITES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, HelpWinsAmongOtherArgumentsButNotAsTheValueOfAnOption)
 {

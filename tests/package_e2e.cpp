@@ -1,14 +1,18 @@
 // The Debian package end to end: CPack builds it from this build tree, dpkg
 // unpacks it into a scratch root (the machine's own packages stay untouched),
-// and the tests read its control fields, its files and run the program in it.
+// and the tests read its control fields, its files and run the program in it;
+// Debian's own checkers (lintian, appstreamcli, desktop-file-validate,
+// mandoc, groff) must find nothing to say.
 #include "process.h"
 #include "shell.h"
+#include "usage_table.h"
 #include "wait.h"
 #include "x11.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <set>
@@ -25,17 +29,6 @@ std::string trim(const std::string& s)
     const auto begin = s.find_first_not_of(" \t\n");
     const auto end = s.find_last_not_of(" \t\n");
     return begin == std::string::npos ? "" : s.substr(begin, end - begin + 1);
-}
-
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        out.push_back(line);
-    }
-    return out;
 }
 
 // Every package a Depends field names, alternatives included, without
@@ -77,13 +70,15 @@ std::string owning_package(const std::string& path)
 
 struct PngSize {
     uint32_t width = 0, height = 0;
+    int colour_type = -1; // 6: RGB with an alpha channel
 };
 
-// Width and height from a PNG's header chunk, which always comes first.
+// Width, height and colour type from a PNG's header chunk, which always
+// comes first.
 PngSize png_size(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
-    std::vector<unsigned char> head(24);
+    std::vector<unsigned char> head(26);
     in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
     const unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (!in || !std::equal(std::begin(signature), std::end(signature), head.begin()) ||
@@ -94,7 +89,36 @@ PngSize png_size(const fs::path& file)
         return (uint32_t{head[at]} << 24) | (uint32_t{head[at + 1]} << 16) | (uint32_t{head[at + 2]} << 8) |
                uint32_t{head[at + 3]};
     };
-    return {be32(16), be32(20)};
+    return {be32(16), be32(20), head[25]};
+}
+
+std::string read_text(const fs::path& file)
+{
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The text between <tag...> and </tag> in an XML file's text, "" when absent.
+std::string xml_element(const std::string& xml, const std::string& tag)
+{
+    const auto open = xml.find("<" + tag);
+    const auto start = open == std::string::npos ? open : xml.find('>', open);
+    const auto end = start == std::string::npos ? start : xml.find("</" + tag + ">", start);
+    return end == std::string::npos ? "" : trim(xml.substr(start + 1, end - start - 1));
+}
+
+// Lines of an appstreamcli report that are issues ("E: ...", "W: ...",
+// "I: ...", "P: ..."), not its verdict.
+std::vector<std::string> appstream_issues(const std::string& report)
+{
+    std::vector<std::string> issues;
+    for (const auto& line : lines_of(report)) {
+        if (line.size() > 2 && line[1] == ':' && line[2] == ' ' &&
+            std::string("EWIP").find(line[0]) != std::string::npos) {
+            issues.push_back(line);
+        }
+    }
+    return issues;
 }
 
 // The value of `key` in a .desktop file's [Desktop Entry] group.
@@ -170,7 +194,7 @@ TEST_F(Package, DependsCoversEverySharedLibraryTheProgramLoads)
     const ShellResult needed =
         run_shell("objdump -p " + shell_quote(program.string()) + " | awk '$1 == \"NEEDED\" {print $2}'");
     ASSERT_EQ(needed.status, 0) << needed.output;
-    const std::vector<std::string> sonames = lines(needed.output);
+    const std::vector<std::string> sonames = lines_of(needed.output);
     ASSERT_FALSE(sonames.empty());
 
     const ShellResult ldd = run_shell("ldd " + shell_quote(program.string()));
@@ -179,7 +203,7 @@ TEST_F(Package, DependsCoversEverySharedLibraryTheProgramLoads)
         SCOPED_TRACE(soname);
         EXPECT_EQ(soname.find("imgui"), std::string::npos) << "Dear ImGui is to be linked statically";
         std::string path;
-        for (const auto& line : lines(ldd.output)) {
+        for (const auto& line : lines_of(ldd.output)) {
             std::istringstream words(line);
             std::string name, arrow, where;
             if (words >> name >> arrow >> where && name == soname && arrow == "=>") {
@@ -221,7 +245,9 @@ TEST_F(Package, MenuEntryValidatesAndNamesTheProgramAndItsIcons)
 
     const std::string icon = desktop_value(entry, "Icon");
     ASSERT_FALSE(icon.empty());
-    for (const uint32_t size : {256U, 64U, 32U}) {
+    EXPECT_TRUE(fs::is_regular_file(root / "usr/share/icons/hicolor/scalable/apps" / (icon + ".svg")))
+        << "no scalable icon";
+    for (const uint32_t size : {16U, 22U, 24U, 32U, 48U, 64U, 128U, 256U}) {
         const std::string dir = std::to_string(size) + "x" + std::to_string(size);
         const fs::path png = root / "usr/share/icons/hicolor" / dir / "apps" / (icon + ".png");
         SCOPED_TRACE(png.string());
@@ -229,7 +255,65 @@ TEST_F(Package, MenuEntryValidatesAndNamesTheProgramAndItsIcons)
         const PngSize got = png_size(png);
         EXPECT_EQ(got.width, size);
         EXPECT_EQ(got.height, size);
+        EXPECT_EQ(got.colour_type, 6) << "not RGBA";
+        // The teapot on a transparent ground: the corners see through, and
+        // a good part of the picture is its yellow, mostly opaque.
+        const ShellResult rgba = run_shell("convert " + shell_quote(png.string()) + " -depth 8 rgba:-");
+        ASSERT_EQ(rgba.status, 0) << rgba.output;
+        ASSERT_EQ(rgba.output.size(), size_t{4} * size * size);
+        const auto alpha = [&](uint32_t x, uint32_t y) {
+            return static_cast<unsigned char>(rgba.output[4 * (size_t{y} * size + x) + 3]);
+        };
+        for (const uint32_t corner : {0U, size - 1}) {
+            EXPECT_EQ(alpha(corner, 0), 0) << "opaque corner";
+            EXPECT_EQ(alpha(corner, size - 1), 0) << "opaque corner";
+        }
+        size_t yellow = 0;
+        size_t clear = 0;
+        for (size_t i = 0; i < rgba.output.size(); i += 4) {
+            const auto c = [&](size_t k) { return static_cast<unsigned char>(rgba.output[i + k]); };
+            yellow += c(3) > 128 && c(0) > 160 && c(1) > 160 && c(2) < 100 ? 1 : 0;
+            clear += c(3) == 0 ? 1 : 0;
+        }
+        EXPECT_GT(yellow, size_t{size} * size / 20) << "hardly any yellow";
+        EXPECT_GT(clear, size_t{size} * size / 4) << "hardly any transparency";
     }
+}
+
+// What software centres read: the metainfo passes appstreamcli's pedantic
+// check without a remark, and names the menu entry and the program that the
+// package holds. --no-net: the home page is a placeholder until one is set.
+TEST_F(Package, MetainfoValidatesAndNamesTheMenuEntryAndTheProgram)
+{
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(root / "usr/share/metainfo")) {
+        found.push_back(entry.path());
+    }
+    ASSERT_EQ(found.size(), 1U);
+    const fs::path file = found[0];
+    const ShellResult valid =
+        run_shell("appstreamcli validate --pedantic --no-net " + shell_quote(file.string()));
+    EXPECT_EQ(valid.status, 0) << valid.output;
+    EXPECT_TRUE(appstream_issues(valid.output).empty()) << valid.output;
+
+    const std::string xml = read_text(file);
+    const std::string id = xml_element(xml, "id");
+    EXPECT_EQ(file.filename().string(), id + ".metainfo.xml");
+    EXPECT_EQ(xml_element(xml, "project_license"), "MIT");
+    EXPECT_NE(xml_element(xml, "metadata_license"), "");
+    EXPECT_NE(xml.find("<content_rating type=\"oars-1.1\""), std::string::npos) << xml;
+    const std::string launchable = xml_element(xml, "launchable");
+    EXPECT_TRUE(fs::is_regular_file(root / "usr/share/applications" / launchable))
+        << "launchable " << launchable;
+    const std::string binary = xml_element(xml, "binary");
+    EXPECT_EQ(root / "usr/bin" / binary, program) << "provides binary " << binary;
+    EXPECT_NE(
+        xml.find("<release version=\"" +
+                 std::string(DEMO_PACKAGE_VERSION).substr(0, std::string(DEMO_PACKAGE_VERSION).rfind('-')) +
+                 "\""),
+        std::string::npos)
+        << xml;
+    EXPECT_EQ(xml.find('@'), std::string::npos) << "left unconfigured: " << xml;
 }
 
 TEST_F(Package, ManualPageRendersWithoutWarnings)
@@ -252,6 +336,30 @@ TEST_F(Package, ManualPageRendersWithoutWarnings)
           "-gldebug", "-sync", "Page Up", "Start / Stop", "EXIT STATUS"}) {
         EXPECT_NE(text.output.find(expected), std::string::npos) << "the page does not mention " << expected;
     }
+    // Every key, control and option of the one table the page's lists are
+    // made from, each a list item's tag: at the start of a line at the
+    // page's margin, its text after it or on the next line.
+    const std::vector<std::string> page_lines = lines_of(text.output);
+    for (const std::string& name : usage_table_names(DEMO_SOURCE_DIR)) {
+        const std::string tag = "       " + name;
+        const bool listed = std::any_of(page_lines.begin(), page_lines.end(), [&](const std::string& line) {
+            return line.rfind(tag, 0) == 0 && (line.size() == tag.size() || line[tag.size()] == ' ');
+        });
+        EXPECT_TRUE(listed) << "the page does not list " << name;
+    }
+}
+
+// mandoc's lint with every warning and style message on, and groff's with
+// every warning: neither has anything to say about the page.
+TEST_F(Package, ManualPagePassesMandocAndGroffLint)
+{
+    const std::string page = shell_quote((root / "usr/share/man/man6/teapot-demo.6.gz").string());
+    const ShellResult mandoc = run_shell("gzip -dc " + page + " | mandoc -Tlint -W all");
+    EXPECT_EQ(mandoc.status, 0) << mandoc.output;
+    EXPECT_EQ(mandoc.output, "");
+    const ShellResult groff = run_shell("gzip -dc " + page + " | groff -man -ww -z");
+    EXPECT_EQ(groff.status, 0) << groff.output;
+    EXPECT_EQ(groff.output, "");
 }
 
 // lintian as Debian runs it on an upload. Only a real maintainer can answer
@@ -262,7 +370,7 @@ TEST_F(Package, LintianReportsNoErrorsOrWarnings)
     const std::set<std::string> only_a_maintainer_fixes{"initial-upload-closes-no-bugs"};
     const ShellResult r = run_shell("lintian --allow-root " + shell_quote(deb.string()));
     EXPECT_EQ(r.status, 0) << r.output;
-    for (const auto& line : lines(r.output)) {
+    for (const auto& line : lines_of(r.output)) {
         std::istringstream words(line);
         std::string kind, package, tag;
         words >> kind >> package >> tag;
@@ -312,6 +420,93 @@ TEST_F(Package, CarriesItsLicenceChangelogAndVersion)
                   " | grep '^\\.TH'");
     EXPECT_NE(page.output.find("\"teapot-demo " + version + "\""), std::string::npos) << page.output;
     EXPECT_EQ(page.output.find('@'), std::string::npos) << "left unconfigured: " << page.output;
+}
+
+namespace {
+
+// The symbols an object file or program defines itself (not weak ones,
+// which inline functions leave in every object that uses them).
+std::set<std::string> strong_symbols(const std::string& nm_output)
+{
+    std::set<std::string> names;
+    for (const auto& line : lines_of(nm_output)) {
+        std::istringstream words(line);
+        std::string name, type;
+        if (words >> name >> type && std::string("TtDdBbRr").find(type) != std::string::npos) {
+            names.insert(name);
+        }
+    }
+    return names;
+}
+
+// Code that Dear ImGui's objects carry inside them, told by its symbols
+// (demangled), and how the copyright file must name it once linked in.
+struct CarriedCode {
+    const char* symbol;
+    const char* named_as;
+};
+
+const CarriedCode CARRIED_CODE[] = {
+    {"ImStb::", "imstb_textedit.h"},          // stb_textedit, in imgui_widgets.cpp
+    {"stb__lit(", "stb.h"},                   // the font data's decompression, in imgui_draw.cpp
+    {"proggy_clean_ttf", "ProggyClean"},      // the built-in font
+    {"stbtt_InitFont", "imstb_truetype.h"},   // in libstb0 on Debian, not linked in
+    {"stbrp_pack_rects", "imstb_rectpack.h"}, // the same
+};
+
+} // namespace
+
+// Every object of Debian's static libimgui that the linked program holds
+// code of is named by the copyright file, and so is the code those objects
+// carry from elsewhere. Read off the program of the test build, which the
+// package's stripped one is linked like.
+TEST_F(Package, CopyrightNamesEveryBodyOfCodeLinkedIntoTheProgram)
+{
+    const std::string copyright = read_text(root / "usr/share/doc/teapot-demo/copyright");
+    const ShellResult linked = run_shell("nm -P --defined-only " + shell_quote(DEMO_BINARY));
+    ASSERT_EQ(linked.status, 0) << linked.output;
+    const std::set<std::string> in_program = strong_symbols(linked.output);
+
+    const ShellResult libdir = run_shell("pkg-config --variable=libdir imgui");
+    ASSERT_EQ(libdir.status, 0) << libdir.output;
+    const fs::path archive = fs::path(trim(libdir.output)) / "libimgui.a";
+    const ShellResult members = run_shell("ar t " + shell_quote(archive.string()));
+    ASSERT_EQ(members.status, 0) << members.output;
+    int linked_members = 0;
+    for (const auto& member : lines_of(members.output)) {
+        const ShellResult defined =
+            run_shell("ar p " + shell_quote(archive.string()) + " " + shell_quote(member) +
+                      " > member.o && nm -P --defined-only member.o; rm -f member.o");
+        const std::set<std::string> own = strong_symbols(defined.output);
+        const bool is_linked = std::any_of(own.begin(), own.end(), [&](const std::string& name) {
+            return name.rfind("_Z", 0) == 0 && in_program.count(name) == 1;
+        });
+        if (!is_linked) {
+            continue;
+        }
+        ++linked_members;
+        // Debian's source package keeps the backends in their own directory.
+        const std::string stem = member.substr(0, member.rfind('.'));
+        const std::string source = (stem.rfind("imgui_impl_", 0) == 0 ? "backends/" : "") + stem + ".cpp";
+        EXPECT_NE(copyright.find(source), std::string::npos)
+            << "the program holds code of " << source << " (" << member
+            << "), which the copyright file does not name";
+    }
+    EXPECT_GE(linked_members, 4) << "found too little of Dear ImGui in " << DEMO_BINARY;
+
+    const ShellResult demangled = run_shell("nm -C --defined-only " + shell_quote(DEMO_BINARY));
+    for (const CarriedCode& code : CARRIED_CODE) {
+        SCOPED_TRACE(code.symbol);
+        if (demangled.output.find(code.symbol) != std::string::npos) {
+            EXPECT_NE(copyright.find(code.named_as), std::string::npos)
+                << "the program holds " << code.symbol << "..., which the copyright file does not name as "
+                << code.named_as;
+        }
+    }
+    // Each licence that a Files paragraph names has a paragraph of its own.
+    for (const char* licence : {"Expat", "public-domain"}) {
+        EXPECT_NE(copyright.find(std::string("\nLicense: ") + licence + "\n "), std::string::npos) << licence;
+    }
 }
 
 namespace {

@@ -1,10 +1,12 @@
 // The real program under a real window manager (openbox) and through display
-// faults: both windows are managed with their titles, closing either through
-// the window manager ends the process cleanly, and so does losing the X server;
-// started iconic, the restored main window works; the panel keeps its size.
+// faults: both windows are managed with their titles and show the program's
+// icon, closing either through the window manager ends the process cleanly,
+// and so does losing the X server; started iconic, the restored main window
+// works; the panel keeps its size.
 #include "demo.h"
 #include "display.h"
 #include "process.h"
+#include "shell.h"
 #include "wait.h"
 #include "x11.h"
 
@@ -16,6 +18,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -24,7 +27,9 @@
 
 namespace {
 
-std::vector<unsigned long> window_list_property(Display* dpy, Window w, const char* name)
+// A property of 32-bit items, up to `max_items` of them.
+std::vector<unsigned long> window_list_property(Display* dpy, Window w, const char* name,
+                                                long max_items = 1024)
 {
     Atom type = None;
     int format = 0;
@@ -32,7 +37,7 @@ std::vector<unsigned long> window_list_property(Display* dpy, Window w, const ch
     unsigned long after = 0;
     unsigned char* data = nullptr;
     std::vector<unsigned long> values;
-    if (XGetWindowProperty(dpy, w, XInternAtom(dpy, name, False), 0, 1024, False, AnyPropertyType, &type,
+    if (XGetWindowProperty(dpy, w, XInternAtom(dpy, name, False), 0, max_items, False, AnyPropertyType, &type,
                            &format, &count, &after, &data) == Success &&
         data != nullptr) {
         if (format == 32) {
@@ -243,6 +248,129 @@ TEST(WindowManager, BothWindowsAreManagedWithTheirTitles)
     EXPECT_EQ(g.height, 480);
 }
 
+namespace {
+
+// The images of a _NET_WM_ICON value (width, height, then the pixels as
+// 0xAARRGGBB, one image after another) by their width; empty when the value
+// is not made of such images. Xlib hands 32-bit items over sign-extended.
+std::map<unsigned long, std::vector<unsigned long>> icon_images(std::vector<unsigned long> value)
+{
+    for (unsigned long& item : value) {
+        item &= 0xFFFFFFFFUL;
+    }
+    std::map<unsigned long, std::vector<unsigned long>> images;
+    size_t at = 0;
+    while (at + 2 <= value.size()) {
+        const unsigned long width = value[at];
+        const unsigned long height = value[at + 1];
+        if (width == 0 || width != height || at + 2 + width * height > value.size()) {
+            return {};
+        }
+        images[width].assign(value.begin() + static_cast<long>(at + 2),
+                             value.begin() + static_cast<long>(at + 2 + width * height));
+        at += 2 + width * height;
+    }
+    return images;
+}
+
+// The build's icon PNG of `size` pixels as _NET_WM_ICON pixels, read through
+// ImageMagick rather than the decoder the build used.
+std::vector<unsigned long> icon_png_pixels(int size)
+{
+    const std::string dir = std::to_string(size) + "x" + std::to_string(size);
+    const ShellResult rgba =
+        run_shell("convert " + shell_quote(std::string(DEMO_ICON_DIR) + "/" + dir + "/apps/teapot-demo.png") +
+                  " -depth 8 rgba:-");
+    EXPECT_EQ(rgba.status, 0) << rgba.output;
+    std::vector<unsigned long> pixels;
+    for (size_t i = 0; i + 3 < rgba.output.size(); i += 4) {
+        const auto c = [&](size_t k) {
+            return static_cast<unsigned long>(static_cast<unsigned char>(rgba.output[i + k]));
+        };
+        pixels.push_back(c(3) << 24 | c(0) << 16 | c(1) << 8 | c(2));
+    }
+    return pixels;
+}
+
+// The window manager's frame around client `w`: its ancestor just below the root.
+Window frame_of(Display* dpy, Window w)
+{
+    for (;;) {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(dpy, w, &root, &parent, &children, &count) == 0) {
+            return w;
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        if (parent == root || parent == 0) {
+            return w;
+        }
+        w = parent;
+    }
+}
+
+// The icon's yellow, blended at its edges: no colour of openbox's title bars.
+bool icon_yellow(const Rgb& p)
+{
+    return p.r > 150 && p.g > 150 && p.b < 100;
+}
+
+} // namespace
+
+// Both windows carry the icon, every size of it, and openbox draws it in
+// their title bars (where it would draw its own generic glyph otherwise).
+TEST(WindowManager, BothWindowsCarryTheIconAndTheirTitleBarsShowIt)
+{
+    XSetErrorHandler(ignore_x_error);
+    XConnection x;
+    WindowManager wm(x);
+    ChildProcess demo(DEMO_BINARY);
+    for (const char* title : TITLES) {
+        SCOPED_TRACE(title);
+        const auto w = x.wait_for_window(title, 20s);
+        ASSERT_TRUE(w.has_value());
+        ASSERT_TRUE(becomes_managed(wm, *w));
+        // openbox puts a default icon of its own (48 pixels) on a window
+        // that has none, until the program sets its own.
+        const std::vector<unsigned long> expected_sizes{16, 24, 32, 48, 64, 128};
+        std::map<unsigned long, std::vector<unsigned long>> images;
+        std::vector<unsigned long> sizes;
+        EXPECT_TRUE(wait_until([&] {
+            images = icon_images(window_list_property(x.display(), *w, "_NET_WM_ICON", 1L << 20));
+            sizes.clear();
+            for (const auto& image : images) {
+                sizes.push_back(image.first);
+            }
+            return sizes == expected_sizes;
+        })) << "_NET_WM_ICON has "
+            << testing::PrintToString(sizes) << " pixel images, not "
+            << testing::PrintToString(expected_sizes);
+        for (const auto& [size, pixels] : images) {
+            EXPECT_TRUE(pixels == icon_png_pixels(static_cast<int>(size)))
+                << "the " << size << " pixel icon is not the build's PNG";
+        }
+
+        // The title bar: the frame's strip above the client, at its left end.
+        const Window frame = frame_of(x.display(), *w);
+        const Geometry client = x.geometry(*w);
+        int yellow = 0;
+        EXPECT_TRUE(wait_until([&] {
+            const Geometry outer = x.geometry(frame);
+            const Image bar = x.capture(frame, {0, 0, 40, client.y - outer.y - 1});
+            yellow = 0;
+            for (const Rgb& p : bar.pixels) {
+                yellow += icon_yellow(p) ? 1 : 0;
+            }
+            return yellow >= 10;
+        })) << "the title bar shows "
+            << yellow << " pixels of the icon's yellow";
+    }
+}
+
 // freeglut's default on WM_DELETE_WINDOW is to end the whole program with
 // exit(0); the program installs nothing of its own for it.
 class CloseThroughWindowManager : public testing::TestWithParam<const char*> {};
@@ -374,7 +502,10 @@ TEST(WindowManager, IconicStartOpensBothWindowsAsIconsAndTheRestoredMainWindowWo
     ASSERT_TRUE(main_window.has_value());
     activate(x.display(), *main_window);
     ASSERT_TRUE(demo.wait_until_shown());
-    EXPECT_TRUE(axes_seen_from(demo.picture(), Camera{}));
+    // openbox draws the window's frame growing back out of its icon first,
+    // the title bar's yellow icon and white title over the client's area,
+    // which can pass for a first frame: the axes are waited for.
+    EXPECT_TRUE(wait_for_camera(demo, Camera{}));
     EXPECT_TRUE(demo.keeps_moving());
     demo.press(XK_r);
     EXPECT_TRUE(wait_for_camera(demo, Camera{false})) << "r did not switch to the 2D view";

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 struct ShellResult {
     int status = -1;    // exit code, or -signal (see exit_code in process.h)
@@ -15,6 +16,9 @@ ShellResult run_shell(const std::string& command);
 
 // Quotes `text` as one word for /bin/sh.
 std::string shell_quote(const std::string& text);
+
+// What a tool printed, line by line, without the newlines.
+std::vector<std::string> lines_of(const std::string& text);
 
 // A fresh directory under the system's temporary directory, removed with
 // everything in it when the object goes.

@@ -1,0 +1,11 @@
+// The names in data/usage.txt, the one table of the program's keys, controls
+// and options, for the tests that check --help and the manual page list
+// every one of them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Each entry's name as the program prints it: without the ` and * that mark
+// literal text and values. `source_dir` is the top of the source tree.
+std::vector<std::string> usage_table_names(const std::string& source_dir);
