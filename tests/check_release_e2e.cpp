@@ -44,14 +44,15 @@ std::vector<fs::path> run_roots(const fs::path& dir)
     return roots;
 }
 
-// How many processes run with `root` as their root directory.
+// How many processes run with `root` as their root directory, also once
+// the directory is deleted.
 int processes_in(const fs::path& root)
 {
     int count = 0;
     for (const auto& entry : fs::directory_iterator("/proc")) {
         std::error_code error;
-        const fs::path seen = fs::read_symlink(entry.path() / "root", error);
-        count += !error && seen == root ? 1 : 0;
+        const std::string seen = fs::read_symlink(entry.path() / "root", error).string();
+        count += !error && (seen == root.string() || seen == root.string() + " (deleted)") ? 1 : 0;
     }
     return count;
 }
@@ -154,13 +155,14 @@ class CheckReleaseRun : public testing::Test {
                " " + shell_quote(command);
     }
 
-    // Starts a run whose command marks that it has begun and then sleeps,
-    // in a session of its own as a terminal's job would be; waits until the
+    // Starts a run whose command leaves a process of its own sleeping in the
+    // root (as a test's Xvfb would be), marks that it has begun and waits; in
+    // a session of its own as a terminal's job would be. Returns once the
     // command is under way inside the root.
     std::unique_ptr<ChildProcess> start_sleeping_run()
     {
         auto run = std::make_unique<ChildProcess>(
-            "/bin/sh", std::vector<std::string>{"-c", "exec setsid " + command_line(": >/started; exec sleep 60") +
+            "/bin/sh", std::vector<std::string>{"-c", "exec setsid " + command_line("sleep 60 & : >/started; wait") +
                                                           " >" + shell_quote((dir / "out.txt").string()) + " 2>&1"});
         const bool started = wait_until(
             [&] {
@@ -183,9 +185,13 @@ class CheckReleaseRun : public testing::Test {
 
 TEST_F(CheckReleaseRun, EndsWithTheCommandsStatusAndRemovesTheRoot)
 {
-    // In the root, in the clone of this commit, without the caller's display.
+    // In the root, in the clone of this commit, without the caller's display,
+    // and with Ctrl-C not ignored (SigIgn's bit for signal 2), as a
+    // background job's would be.
     const ShellResult r = run_shell(
-        command_line("[ -z \"${DISPLAY-}\" ] && [ -x scripts/check-release ] && [ -d .git ] && exit 7; exit 1") +
+        command_line("[ -z \"${DISPLAY-}\" ] && [ -x scripts/check-release ] && [ -d .git ] || exit 1; "
+                     "while read -r key value; do [ \"$key\" != SigIgn: ] || (( (16#$value & 2) == 0 )) "
+                     "|| exit 2; done </proc/self/status; exit 7") +
         " </dev/null");
     EXPECT_EQ(r.status, 7) << r.output;
     EXPECT_NE(r.output.find("ended with status 7"), std::string::npos) << r.output;
@@ -198,10 +204,13 @@ TEST_F(CheckReleaseRun, CtrlCUnmountsAndRemovesTheRoot)
 {
     const auto run = start_sleeping_run();
     ASSERT_NE(mounts_under(dir), "");
+    const fs::path root = run_roots(dir).at(0);
     kill(-run->pid(), SIGINT);
     const auto status = run->wait_exit(60s);
     ASSERT_TRUE(status.has_value()) << "still running after Ctrl-C\n" << output();
     EXPECT_EQ(exit_code(*status), 130) << output();
+    EXPECT_NE(output().find("check-release: interrupted\n"), std::string::npos) << output();
+    EXPECT_EQ(processes_in(root), 0) << "the command still runs in the root";
     EXPECT_EQ(mounts_under(dir), "") << output();
     EXPECT_TRUE(run_roots(dir).empty()) << output();
 }
