@@ -71,8 +71,8 @@ TEST(CheckRelease, RefusesWithStatus2WithoutRoot)
     fs::permissions(scratch.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
     fs::create_directories(scratch.path() / "scripts");
     fs::copy_file(SCRIPT, scratch.path() / "scripts/check-release");
-    const ShellResult r = run_shell(nobody + shell_quote((scratch.path() / "scripts/check-release").string()) +
-                                    " trixie </dev/null");
+    const ShellResult r = run_shell(
+        nobody + shell_quote((scratch.path() / "scripts/check-release").string()) + " trixie </dev/null");
     EXPECT_EQ(r.status, 2) << r.output;
     EXPECT_EQ(r.output, "check-release: run it as root (it builds a Debian root with debootstrap and chroots "
                         "into it)\n");
@@ -88,19 +88,20 @@ TEST(CheckRelease, RefusesWithStatus2WithoutDebootstrap)
     const ScratchDir scratch("check-release");
     const fs::path bin = scratch.path() / "bin";
     fs::create_directory(bin);
-    for (const char* tool : {"bash", "dirname", "id", "git", "mkdir", "date", "flock", "dpkg-query", "grep",
-                             "sort", "rm"}) {
+    for (const char* tool :
+         {"bash", "dirname", "id", "git", "mkdir", "date", "flock", "dpkg-query", "grep", "sort", "rm"}) {
         const ShellResult where = run_shell(std::string("command -v ") + tool);
         ASSERT_EQ(where.status, 0) << tool << " not found";
         fs::create_symlink(where.output.substr(0, where.output.find('\n')), bin / tool);
     }
     std::ofstream(bin / "apt-get") << "#!/bin/sh\necho 'E: no network here' >&2\nexit 100\n";
     fs::permissions(bin / "apt-get", fs::perms::owner_all);
-    const ShellResult r =
-        run_shell("env -i PATH=" + shell_quote(bin.string()) + " CHECK_RELEASE_DIR=" +
-                  shell_quote((scratch.path() / "cache").string()) + " " + SCRIPT + " " + SUITE + " </dev/null");
+    const ShellResult r = run_shell("env -i PATH=" + shell_quote(bin.string()) +
+                                    " CHECK_RELEASE_DIR=" + shell_quote((scratch.path() / "cache").string()) +
+                                    " " + SCRIPT + " " + SUITE + " </dev/null");
     EXPECT_EQ(r.status, 2) << r.output;
-    EXPECT_NE(r.output.find("check-release: debootstrap is missing and could not be installed"), std::string::npos)
+    EXPECT_NE(r.output.find("check-release: debootstrap is missing and could not be installed"),
+              std::string::npos)
         << r.output;
     EXPECT_EQ(r.output.find("command not found"), std::string::npos) << r.output;
 }
@@ -140,9 +141,10 @@ class CheckReleaseRun : public testing::Test {
         }
         for (int i = 0; i < 5 && !mounts_under(dir).empty(); ++i) {
             // Made a slave first, so that the unmount stays in here.
-            run_shell("findmnt -rn -o TARGET | awk -v d=" + shell_quote(dir.string()) +
-                      " 'index($0, d \"/\") == 1' | sort -r | while read -r m; do mount --make-rslave \"$m\"; "
-                      "umount -l \"$m\"; done");
+            run_shell(
+                "findmnt -rn -o TARGET | awk -v d=" + shell_quote(dir.string()) +
+                " 'index($0, d \"/\") == 1' | sort -r | while read -r m; do mount --make-rslave \"$m\"; "
+                "umount -l \"$m\"; done");
         }
         EXPECT_EQ(mounts_under(dir), "");
         run_shell("rm -rf --one-file-system " + shell_quote(dir.string()));
@@ -162,8 +164,9 @@ class CheckReleaseRun : public testing::Test {
     std::unique_ptr<ChildProcess> start_sleeping_run()
     {
         auto run = std::make_unique<ChildProcess>(
-            "/bin/sh", std::vector<std::string>{"-c", "exec setsid " + command_line("sleep 60 & : >/started; wait") +
-                                                          " >" + shell_quote((dir / "out.txt").string()) + " 2>&1"});
+            "/bin/sh",
+            std::vector<std::string>{"-c", "exec setsid " + command_line("sleep 60 & : >/started; wait") +
+                                               " >" + shell_quote((dir / "out.txt").string()) + " 2>&1"});
         const bool started = wait_until(
             [&] {
                 const auto roots = run_roots(dir);
