@@ -431,7 +431,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    auto med = [&](int which, double Figures::*field) {
+    auto med = [&](int which, auto field) { // field: a &Figures::member
         std::vector<double> v;
         for (const auto& f : runs[which]) {
             v.push_back(f.*field);

@@ -41,7 +41,7 @@ bool read_ppm(std::istream& in, Image* image)
 // Every image (every frame, coalesced to full size) of a picture file.
 std::vector<Image> load(const fs::path& file)
 {
-    const ShellResult r = run_shell("convert " + shell_quote(file.string()) + " -coalesce ppm:-");
+    const ShellResult r = run_shell("convert " + shell_quote(file.string()) + " -coalesce -depth 8 ppm:-");
     EXPECT_EQ(r.status, 0) << r.output;
     std::istringstream in(r.output);
     std::vector<Image> frames;

@@ -5,11 +5,15 @@
 
 #include <X11/keysym.h>
 
+// What the pointer does before the keys.
+enum class ClickFirst { nothing, start, radio_2d };
+
 struct KeyCase {
     const char* name;
     std::vector<unsigned long> keys; // tapped in order
     std::vector<int> calls;          // before the sentinel's
     int view_mode;
+    ClickFirst click = ClickFirst::nothing; // its callback is not counted
 };
 
 // By name, as in the test's own name, rather than as 64 raw bytes.
@@ -50,18 +54,31 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"last", {TAB, TAB, TAB, TAB, TAB, XK_Return}, {ID_EXIT}, 1},
                     KeyCase{"wraps_to_first", {TAB, TAB, TAB, TAB, TAB, TAB, XK_space}, {ID_START}, 1},
                     KeyCase{"arrow_up_from_3d", {TAB, TAB, TAB, XK_Up, XK_space}, {ID_RADIO}, 0},
-                    KeyCase{"tab_after_a_click", {XK_Tab, XK_space}, {ID_RADIO}, 0},
+                    KeyCase{"tab_after_a_click", {XK_Tab, XK_space}, {ID_RADIO}, 0, ClickFirst::start},
+                    // The control clicked keeps the focus for Space and Enter.
+                    KeyCase{"space_after_a_click", {XK_space}, {ID_START}, 1, ClickFirst::start},
+                    KeyCase{"enter_after_a_click", {XK_Return, XK_Return}, {ID_START, ID_START}, 1,
+                            ClickFirst::start},
+                    KeyCase{"space_after_a_click_on_a_radio", {XK_space}, {ID_RADIO}, 0, ClickFirst::radio_2d},
+                    // freeglut reports Caps Lock as Shift: Tab still goes forward, from
+                    // nothing to the first control, never backwards onto Exit.
+                    KeyCase{"caps_lock_tab_space", {XK_Caps_Lock, TAB, XK_space}, {ID_START}, 1},
+                    KeyCase{"caps_lock_tab_tab_space", {XK_Caps_Lock, TAB, TAB, XK_space}, {ID_RADIO}, 0},
                     KeyCase{"no_focus_yet", {XK_space, XK_Return}, {}, 1}),
     [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 TEST_P(KeyboardTest, KeysActivateTheFocusedControl)
 {
     const KeyCase& c = GetParam();
-    if (std::string(c.name) == "tab_after_a_click") {
+    if (c.click == ClickFirst::start) {
         click(start); // Tab then goes on from the clicked control
         ASSERT_TRUE(wait([] { return !calls.empty(); }));
-        calls.clear();
+    } else if (c.click == ClickFirst::radio_2d) {
+        click(r2d);
+        ASSERT_TRUE(wait([] { return !calls.empty(); }));
+        radio->set_int_val(1); // back to 3D, so that Space on 2D changes it again
     }
+    calls.clear();
     for (unsigned long k : c.keys) {
         press_key(k);
     }

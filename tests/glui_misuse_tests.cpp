@@ -3,6 +3,7 @@
 // the panel) carry on.
 #include "panel_fixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>

@@ -193,8 +193,9 @@ TEST_F(WindowTest, TwoPanelsKeepTheirOwnControls)
     const Window first_x = xwin;
     GLUI* second = GLUI_Master.create_glui("glui second panel", 0, 500, 100);
     GLUI_Button* other = second->add_button("Other", 7, record_call);
-    auto second_x = x.wait_for_window("glui second panel", 10s);
-    ASSERT_TRUE(second_x.has_value());
+    // Its window opens as GLUT's loop next turns.
+    std::optional<Window> second_x;
+    ASSERT_TRUE(wait([&] { return (second_x = x.find_window("glui second panel")).has_value(); }));
     glui_testing::Rect r;
     ASSERT_TRUE(wait([&] { return glui_testing::control_rect(second, other, &r); }));
     x.click(*second_x, centre_x(to_box(r)), centre_y(to_box(r)));

@@ -325,7 +325,9 @@ class Driver {
         }
         x().button(1, false);
         if (!x().is_viewable(demo->panel_window)) {
-            run(just(Op::MAP));
+            if (auto mapped = run(just(Op::MAP)); !mapped) {
+                return mapped;
+            }
         }
         focus_panel();
         if (!demo->process.running()) {

@@ -39,23 +39,32 @@ void ControlFrame::notify(const GLUI_Control& control)
     }
 }
 
-void ControlFrame::focus_stop(bool text)
+bool ControlFrame::focus_stop(StopKind kind)
 {
-    if (!measuring() && sinks->nav.stop(text)) {
-        stale_ = true; // the highlight shows from the next frame on
-    }
+    return !measuring() && sinks->nav.stop(kind);
 }
 
-void ControlFrame::before_text_field(ImGuiID id, bool text_set)
+bool ControlFrame::before_text_field()
+{
+    if (measuring()) {
+        return false;
+    }
+    sinks->nav.before_text_field();
+    return sinks->nav.editing_field();
+}
+
+void ControlFrame::after_text_field(bool active)
 {
     if (!measuring()) {
-        sinks->nav.before_text_field(id, text_set);
+        sinks->nav.after_text_field(active);
     }
 }
 
-bool ControlFrame::editing(ImGuiID id) const
+void ControlFrame::end_edit()
 {
-    return !measuring() && sinks->nav.editing(id);
+    if (!measuring()) {
+        sinks->nav.end_edit_now();
+    }
 }
 
 void ControlFrame::arrow(GLUI_Spinner* spinner, int step)

@@ -40,9 +40,14 @@ class ControlFrame {
 
     void record(const GLUI_Control* control, glui_testing::Part part = glui_testing::Part::whole);
     void notify(const GLUI_Control& control); // its value changed: its callback, once the frame is over
-    void focus_stop(bool text);               // after a focusable item
-    void before_text_field(ImGuiID id, bool text_set); // see KeyboardNav
-    bool editing(ImGuiID id) const;
+    // After a focusable item: true when a key press (Space, Enter) is meant
+    // for it in this frame, as a click would be.
+    bool focus_stop(StopKind kind);
+    // Around the text field (see KeyboardNav): before it, whether it was
+    // being edited in the frame before; after it, whether it is now.
+    bool before_text_field();
+    void after_text_field(bool active);
+    void end_edit(); // the field's edit ends in this frame, before the field is drawn
     void arrow(GLUI_Spinner* spinner, int step); // after an arrow button
 
   private:

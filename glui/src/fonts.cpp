@@ -4,6 +4,7 @@
 // font, so no font problem keeps the panel from opening.
 #include "fonts.h"
 
+#include "imgui_compat.h"
 #include "scale.h"
 
 #include <fontconfig/fontconfig.h>
@@ -71,23 +72,25 @@ static bool looks_like_font(const std::string& path)
     return false;
 }
 
-bool build_fonts(ImFontAtlas& atlas, float scale)
+bool build_fonts(ImFontAtlas& atlas, float scale, bool quiet)
 {
     const float size = BASE_FONT_PX * scale;
     const FontFile file = find_sans_font();
     if (!file.path.empty() && looks_like_font(file.path)) {
         ImFontConfig config;
         config.FontNo = file.index;
-        if (atlas.AddFontFromFileTTF(file.path.c_str(), size, &config) != nullptr && atlas.Build()) {
+        if (atlas.AddFontFromFileTTF(file.path.c_str(), size, &config) != nullptr && load_fonts(atlas)) {
             return true;
         }
         atlas.Clear(); // a damaged file: start again with the built-in font
     }
-    std::fprintf(stderr, "glui: no readable sans-serif font from fontconfig; using the built-in font\n");
+    if (!quiet) {
+        std::fprintf(stderr, "glui: no readable sans-serif font from fontconfig; using the built-in font\n");
+    }
     ImFontConfig config;
     config.SizePixels = size;
     atlas.AddFontDefault(&config);
-    atlas.Build();
+    load_fonts(atlas);
     return false;
 }
 

@@ -20,7 +20,8 @@ FontFile find_sans_font();
 
 // Fills `atlas` with one font, BASE_FONT_PX × scale pixels tall, and builds
 // it: the found face if it loads, else ImGui's built-in one at that size.
-// Never fails. Returns true when the found face is the one in use.
-bool build_fonts(ImFontAtlas& atlas, float scale);
+// Never fails. Returns true when the found face is the one in use. Unless
+// `quiet`, a fall-back to the built-in font is said on stderr.
+bool build_fonts(ImFontAtlas& atlas, float scale, bool quiet = false);
 
 } // namespace glui_detail

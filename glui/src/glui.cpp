@@ -24,13 +24,20 @@ using glui_detail::Panel;
 GLUI::GLUI(const char* name, int x, int y) : panel(std::make_unique<Panel>(name, x, y))
 {
     glui_detail::register_panel(this, panel.get());
+    panel->open_soon();
 }
 
 GLUI::~GLUI() = default;
 
 int GLUI::get_glut_window_id() const
 {
+    panel->open();
     return panel->window();
+}
+
+void GLUI::redisplay() const
+{
+    panel->redisplay();
 }
 
 template <class T> T* GLUI::adopt(T* control, const char* name, int id, GLUI_Update_CB cb)

@@ -13,13 +13,13 @@
 #include <cstdlib>
 
 using glui_detail::ControlFrame;
+using glui_detail::StopKind;
 using glui_testing::Part;
 
 void GLUI_Control::redisplay_panel() const
 {
-    // Unlike glutPostRedisplay this leaves GLUT's current window alone.
     if (glui != nullptr) {
-        glutPostWindowRedisplay(glui->get_glut_window_id());
+        glui->redisplay();
     }
 }
 
@@ -29,11 +29,12 @@ void GLUI_Button::draw(ControlFrame& frame)
     const float natural = ImGui::CalcTextSize(name.c_str(), nullptr, true).x + 2 * style.FramePadding.x;
     const float least = glui_detail::scaled(glui_detail::MIN_BUTTON_WIDTH);
     ImGui::PushID(this);
-    if (ImGui::Button(name.c_str(), ImVec2(frame.stretch_width(std::max(natural, least)), 0))) {
+    const bool clicked =
+        ImGui::Button(name.c_str(), ImVec2(frame.stretch_width(std::max(natural, least)), 0));
+    frame.record(this);
+    if (frame.focus_stop(StopKind::button) || clicked) {
         frame.notify(*this);
     }
-    frame.record(this);
-    frame.focus_stop(false);
     ImGui::PopID();
 }
 
@@ -81,11 +82,11 @@ void GLUI_RadioGroup::draw(ControlFrame& frame)
     for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
         GLUI_RadioButton* b = buttons[i];
         ImGui::PushID(b);
-        if (ImGui::RadioButton(b->name.c_str(), value == i) && store(i)) {
+        const bool clicked = ImGui::RadioButton(b->name.c_str(), value == i);
+        frame.record(b);
+        if ((frame.focus_stop(StopKind::radio) || clicked) && store(i)) {
             frame.notify(*this);
         }
-        frame.record(b);
-        frame.focus_stop(false);
         ImGui::PopID();
     }
     ImGui::EndGroup();
@@ -171,21 +172,39 @@ void GLUI_Spinner::commit_text(ControlFrame& frame)
 
 void GLUI_Spinner::draw_field(ControlFrame& frame)
 {
-    const ImGuiID id = ImGui::GetID("##value");
-    if (!frame.measuring() && !frame.editing(id)) {
-        show_value();
+    // While an edit is under way the field shows the text as typed; an edit
+    // that has just ended is committed from that text in this frame.
+    bool was_editing = frame.before_text_field();
+    if (text_set && was_editing) {
+        // The program's value wins over a half-typed one: the edit ends
+        // unseen by the field, which comes back under a new id with the
+        // program's text, and nothing is committed.
+        frame.end_edit();
+        ++edit_round;
+        was_editing = false;
     }
     if (!frame.measuring()) {
-        frame.before_text_field(id, text_set);
         text_set = false;
     }
+    if (!frame.measuring() && !was_editing) {
+        show_value();
+    }
     ImGui::SetNextItemWidth(glui_detail::scaled(glui_detail::FIELD_WIDTH));
+    // ImGui keeps a field's cursor and undo records from one edit to the
+    // next, by its id, and replays them on whatever text it finds then; but
+    // the panel rewrites the text between edits (a commit, a clamp, an arrow
+    // step, set_int_val), so old records would point past its end. Each
+    // edit gets an id of its own instead.
+    ImGui::PushID(static_cast<int>(edit_round));
     ImGui::InputText("##value", text.data(), text.size(), ImGuiInputTextFlags_AutoSelectAll);
+    ImGui::PopID();
     frame.record(this, Part::spinner_field);
+    frame.after_text_field(ImGui::IsItemActive());
     if (ImGui::IsItemDeactivated()) {
         commit_text(frame);
+        ++edit_round;
     }
-    frame.focus_stop(true);
+    frame.focus_stop(StopKind::field);
 }
 
 void GLUI_Spinner::draw_arrow(ControlFrame& frame, int step)

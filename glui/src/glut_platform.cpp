@@ -1,7 +1,7 @@
 // Where GLUT meets the panels: the registry that knows every panel, GLUT's
 // callbacks and timers for their windows, and the one place where GLUT's
-// key codes, modifiers and mouse buttons become Dear ImGui's (the key table
-// and the *_event functions at the end).
+// key codes, modifiers and mouse buttons become the library's InputEvent
+// (the *_event functions at the end).
 #include "glut_platform.h"
 
 #include "current_scopes.h"
@@ -41,7 +41,7 @@ static void close_panels_at_exit()
         return;
     }
     for (const Registered& r : registry()) {
-        if (r.panel != nullptr) {
+        if (r.panel != nullptr && r.panel->window() != 0) {
             glutDestroyWindow(r.panel->window());
         }
     }
@@ -67,6 +67,9 @@ void forget_panel(const Panel* panel)
 
 Panel* panel_of_window(int window)
 {
+    if (window == 0) {
+        return nullptr; // a panel not yet open, or no window at all
+    }
     for (const Registered& r : registry()) {
         if (r.panel != nullptr && r.panel->window() == window) {
             return r.panel;
@@ -92,7 +95,7 @@ static Panel* current()
     return panel_of_window(glutGetWindow());
 }
 
-// Translation: every GLUT input event in Dear ImGui's terms, read inside
+// Translation: every GLUT input event in the library's terms, read inside
 // GLUT's callback, the only place GLUT answers glutGetModifiers(); the
 // panel may handle the event later.
 static InputEvent translated(InputEvent::Kind kind);
@@ -100,71 +103,115 @@ static InputEvent mouse_event(int button, int state, int x, int y);
 static InputEvent char_event(unsigned char c, bool down);
 static InputEvent special_event(int key, bool down);
 
-void register_callbacks()
+// Each callback finds its panel by the current window, which GLUT sets to
+// the window the event is for.
+static void panel_display()
 {
-    // Each GLUT callback finds its panel by the current window, which GLUT
-    // sets to the window the event is for.
-    glutDisplayFunc([]() {
-        if (Panel* p = current()) {
-            p->display();
-        }
-    });
-    glutReshapeFunc([](int w, int h) {
-        if (Panel* p = current()) {
-            p->reshape(w, h);
-        }
-    });
-    glutMouseFunc([](int b, int s, int x, int y) {
-        if (Panel* p = current()) {
-            p->input(mouse_event(b, s, x, y));
-        }
-    });
-    // freeglut tells the two motions apart by X's own button state.
-    glutMotionFunc([](int x, int y) {
-        if (Panel* p = current()) {
-            p->input({InputEvent::MOTION, x, y, -1, 0, true});
-        }
-    });
-    glutPassiveMotionFunc([](int x, int y) {
-        if (Panel* p = current()) {
-            p->input({InputEvent::MOTION, x, y, -1, 0, false});
-        }
-    });
-    glutEntryFunc([](int s) {
-        if (Panel* p = current()) {
-            InputEvent e = translated(InputEvent::ENTRY);
-            e.left = s == GLUT_LEFT;
-            p->input(e);
-        }
-    });
-    glutWindowStatusFunc([](int) {
-        if (Panel* p = current()) {
-            p->input(translated(InputEvent::STATUS));
-        }
-    });
-    glutKeyboardFunc([](unsigned char c, int, int) {
-        if (Panel* p = current()) {
-            p->input(char_event(c, true));
-        }
-    });
-    glutKeyboardUpFunc([](unsigned char c, int, int) {
-        if (Panel* p = current()) {
-            p->input(char_event(c, false));
-        }
-    });
-    glutSpecialFunc([](int k, int, int) {
-        if (Panel* p = current()) {
-            p->input(special_event(k, true));
-        }
-    });
-    glutSpecialUpFunc([](int k, int, int) {
-        if (Panel* p = current()) {
-            p->input(special_event(k, false));
-        }
-    });
+    if (Panel* p = current()) {
+        p->display();
+    }
 }
 
-constexpr int TIMER_KINDS = 3; // PanelTimer's values
+static void panel_reshape(int width, int height)
+{
+    if (Panel* p = current()) {
+        p->reshape(width, height);
+    }
+}
+
+static void panel_mouse(int button, int state, int x, int y)
+{
+    if (Panel* p = current()) {
+        p->input(mouse_event(button, state, x, y));
+    }
+}
+
+// freeglut tells the two motions apart by X's own button state.
+static void panel_motion(int x, int y)
+{
+    if (Panel* p = current()) {
+        p->input({InputEvent::MOTION, x, y, -1, 0, true});
+    }
+}
+
+static void panel_passive_motion(int x, int y)
+{
+    if (Panel* p = current()) {
+        p->input({InputEvent::MOTION, x, y, -1, 0, false});
+    }
+}
+
+static void panel_entry(int state)
+{
+    if (Panel* p = current()) {
+        InputEvent e = translated(InputEvent::ENTRY);
+        e.left = state == GLUT_LEFT;
+        p->input(e);
+    }
+}
+
+static void panel_window_status(int /*state*/)
+{
+    if (Panel* p = current()) {
+        p->input(translated(InputEvent::STATUS));
+    }
+}
+
+static void panel_keyboard(unsigned char c, int /*x*/, int /*y*/)
+{
+    if (Panel* p = current()) {
+        p->input(char_event(c, true));
+    }
+}
+
+static void panel_keyboard_up(unsigned char c, int /*x*/, int /*y*/)
+{
+    if (Panel* p = current()) {
+        p->input(char_event(c, false));
+    }
+}
+
+static void panel_special(int key, int /*x*/, int /*y*/)
+{
+    if (Panel* p = current()) {
+        p->input(special_event(key, true));
+    }
+}
+
+static void panel_special_up(int key, int /*x*/, int /*y*/)
+{
+    if (Panel* p = current()) {
+        p->input(special_event(key, false));
+    }
+}
+
+void register_callbacks()
+{
+    glutDisplayFunc(panel_display);
+    glutReshapeFunc(panel_reshape);
+    glutMouseFunc(panel_mouse);
+    glutMotionFunc(panel_motion);
+    glutPassiveMotionFunc(panel_passive_motion);
+    glutEntryFunc(panel_entry);
+    glutWindowStatusFunc(panel_window_status);
+    glutKeyboardFunc(panel_keyboard);
+    glutKeyboardUpFunc(panel_keyboard_up);
+    glutSpecialFunc(panel_special);
+    glutSpecialUpFunc(panel_special_up);
+}
+
+constexpr int TIMER_KINDS = 4; // PanelTimer's values
+
+static void panel_timer(int value)
+{
+    const auto& all = registry();
+    const int i = value / TIMER_KINDS;
+    if (i < static_cast<int>(all.size()) && all[i].panel != nullptr) {
+        Panel* p = all[i].panel;
+        WindowScope keep(p->window()); // a timer leaves GLUT's current window as it was
+        p->timer(static_cast<PanelTimer>(value % TIMER_KINDS));
+    }
+}
 
 void start_timer(unsigned ms, const Panel* panel, PanelTimer which)
 {
@@ -178,61 +225,28 @@ void start_timer(unsigned ms, const Panel* panel, PanelTimer which)
     if (index == static_cast<int>(list.size())) {
         return; // not registered (yet): no events reach it either
     }
-    glutTimerFunc(
-        ms,
-        [](int value) {
-            const auto& all = registry();
-            const int i = value / TIMER_KINDS;
-            if (i < static_cast<int>(all.size()) && all[i].panel != nullptr) {
-                Panel* p = all[i].panel;
-                WindowScope keep(p->window()); // a timer leaves GLUT's current window as it was
-                p->timer(static_cast<PanelTimer>(value % TIMER_KINDS));
-            }
-        },
-        index * TIMER_KINDS + static_cast<int>(which));
+    glutTimerFunc(ms, panel_timer, index * TIMER_KINDS + static_cast<int>(which));
 }
 
-// ---- GLUT's keys and buttons as ImGui's ----
+// ---- GLUT's keys and buttons as the library's ----
 
-constexpr int GLUT_MODIFIER_FIRST = 0x70; // GLUT_KEY_SHIFT_L ...
-constexpr int GLUT_MODIFIER_LAST = 0x75;  // ... GLUT_KEY_ALT_R
-constexpr int MOUSE_WHEEL_UP = 3;         // freeglut reports the wheel as buttons 3 and 4
+// freeglut reports the mouse wheel as buttons 3 and 4.
+constexpr int MOUSE_WHEEL_UP = 3;
 constexpr int MOUSE_WHEEL_DOWN = 4;
-
-void map_glut_keys(ImGuiIO& io)
-{
-    // GLUT hands over characters and "special" keys separately; both land
-    // in the one key table (see SPECIAL_KEY_BASE).
-    io.KeyMap[ImGuiKey_Tab] = KEY_TAB;
-    io.KeyMap[ImGuiKey_LeftArrow] = SPECIAL_KEY_BASE + GLUT_KEY_LEFT;
-    io.KeyMap[ImGuiKey_RightArrow] = SPECIAL_KEY_BASE + GLUT_KEY_RIGHT;
-    io.KeyMap[ImGuiKey_UpArrow] = SPECIAL_KEY_BASE + GLUT_KEY_UP;
-    io.KeyMap[ImGuiKey_DownArrow] = SPECIAL_KEY_BASE + GLUT_KEY_DOWN;
-    io.KeyMap[ImGuiKey_PageUp] = SPECIAL_KEY_BASE + GLUT_KEY_PAGE_UP;
-    io.KeyMap[ImGuiKey_PageDown] = SPECIAL_KEY_BASE + GLUT_KEY_PAGE_DOWN;
-    io.KeyMap[ImGuiKey_Home] = SPECIAL_KEY_BASE + GLUT_KEY_HOME;
-    io.KeyMap[ImGuiKey_End] = SPECIAL_KEY_BASE + GLUT_KEY_END;
-    io.KeyMap[ImGuiKey_Insert] = SPECIAL_KEY_BASE + GLUT_KEY_INSERT;
-    io.KeyMap[ImGuiKey_Delete] = KEY_DELETE;
-    io.KeyMap[ImGuiKey_Backspace] = KEY_BACKSPACE;
-    io.KeyMap[ImGuiKey_Space] = KEY_SPACE;
-    io.KeyMap[ImGuiKey_Enter] = KEY_ENTER;
-    io.KeyMap[ImGuiKey_Escape] = KEY_ESCAPE;
-    io.KeyMap[ImGuiKey_KeyPadEnter] = KEY_ENTER;
-    io.KeyMap[ImGuiKey_A] = 'A';
-    io.KeyMap[ImGuiKey_C] = 'C';
-    io.KeyMap[ImGuiKey_V] = 'V';
-    io.KeyMap[ImGuiKey_X] = 'X';
-    io.KeyMap[ImGuiKey_Y] = 'Y';
-    io.KeyMap[ImGuiKey_Z] = 'Z';
-}
+// GLUT's characters for the keys a panel looks at.
+constexpr unsigned char CHAR_BACKSPACE = 8;
+constexpr unsigned char CHAR_TAB = '\t';
+constexpr unsigned char CHAR_ENTER = 13; // Return and keypad Enter
+constexpr unsigned char CHAR_ESCAPE = 27;
+constexpr unsigned char CHAR_DELETE = 127;
 
 static InputEvent translated(InputEvent::Kind kind)
 {
     InputEvent e{kind};
     if (kind == InputEvent::MOUSE || kind == InputEvent::KEY || kind == InputEvent::SPECIAL) {
+        // Not GLUT_ACTIVE_SHIFT: freeglut sets it for Caps Lock too. The
+        // panel follows the Shift keys themselves instead.
         const int m = glutGetModifiers();
-        e.shift = (m & GLUT_ACTIVE_SHIFT) != 0;
         e.ctrl = (m & GLUT_ACTIVE_CTRL) != 0;
         e.alt = (m & GLUT_ACTIVE_ALT) != 0;
     }
@@ -267,16 +281,88 @@ static InputEvent mouse_event(int button, int state, int x, int y)
     return e;
 }
 
+static Key letter_key(char letter)
+{
+    switch (letter) {
+    case 'a':
+        return Key::a;
+    case 'c':
+        return Key::c;
+    case 'v':
+        return Key::v;
+    case 'x':
+        return Key::x;
+    case 'y':
+        return Key::y;
+    case 'z':
+        return Key::z;
+    default:
+        return Key::none;
+    }
+}
+
 static InputEvent char_event(unsigned char c, bool down)
 {
     InputEvent e = translated(InputEvent::KEY);
     e.down = down;
     e.code = c;
     e.c = c;
-    // GLUT folds Ctrl+letter into codes 1 to 26; ImGui's shortcuts look for
-    // the letter itself, and letters count once whatever their case.
-    e.index = e.ctrl && c >= 1 && c <= 26 ? 'A' + c - 1 : std::toupper(c);
+    if (e.ctrl && c >= 1 && c <= 26) {
+        // GLUT folds Ctrl+letter into codes 1 to 26; a field's shortcuts
+        // look for the letter itself.
+        e.key = letter_key(static_cast<char>('a' + c - 1));
+        return e;
+    }
+    switch (c) {
+    case CHAR_BACKSPACE:
+        e.key = Key::backspace;
+        break;
+    case CHAR_TAB:
+        e.key = Key::tab;
+        break;
+    case CHAR_ENTER:
+        e.key = Key::enter;
+        break;
+    case CHAR_ESCAPE:
+        e.key = Key::escape;
+        break;
+    case CHAR_DELETE:
+        e.key = Key::del;
+        break;
+    case ' ':
+        e.key = Key::space;
+        break;
+    default:
+        e.key = letter_key(static_cast<char>(std::tolower(c))); // letters count once whatever their case
+        break;
+    }
     return e;
+}
+
+static Key special_key(int key)
+{
+    switch (key) {
+    case GLUT_KEY_LEFT:
+        return Key::left;
+    case GLUT_KEY_RIGHT:
+        return Key::right;
+    case GLUT_KEY_UP:
+        return Key::up;
+    case GLUT_KEY_DOWN:
+        return Key::down;
+    case GLUT_KEY_HOME:
+        return Key::home;
+    case GLUT_KEY_END:
+        return Key::end;
+    case GLUT_KEY_PAGE_UP:
+        return Key::page_up;
+    case GLUT_KEY_PAGE_DOWN:
+        return Key::page_down;
+    case GLUT_KEY_INSERT:
+        return Key::insert;
+    default:
+        return Key::none;
+    }
 }
 
 static InputEvent special_event(int key, bool down)
@@ -284,16 +370,27 @@ static InputEvent special_event(int key, bool down)
     InputEvent e = translated(InputEvent::SPECIAL);
     e.down = down;
     e.code = SPECIAL_KEY_BASE + key;
-    e.index = e.code;
-    e.modifier = key >= GLUT_MODIFIER_FIRST && key <= GLUT_MODIFIER_LAST;
+    e.key = special_key(key);
     // glutGetModifiers() tells the state before the key; the key itself
     // changes it.
-    if (key == GLUT_KEY_SHIFT_L || key == GLUT_KEY_SHIFT_R) {
-        e.shift = down;
-    } else if (key == GLUT_KEY_CTRL_L || key == GLUT_KEY_CTRL_R) {
+    switch (key) {
+    case GLUT_KEY_SHIFT_L:
+    case GLUT_KEY_SHIFT_R:
+        e.modifier = true;
+        e.shift_key = true;
+        break;
+    case GLUT_KEY_CTRL_L:
+    case GLUT_KEY_CTRL_R:
+        e.modifier = true;
         e.ctrl = down;
-    } else if (key == GLUT_KEY_ALT_L || key == GLUT_KEY_ALT_R) {
+        break;
+    case GLUT_KEY_ALT_L:
+    case GLUT_KEY_ALT_R:
+        e.modifier = true;
         e.alt = down;
+        break;
+    default:
+        break;
     }
     return e;
 }

@@ -1,145 +1,152 @@
-// Keyboard navigation carried out on Dear ImGui's internal state: focus
-// moved by Tab, editing started from the keyboard, the highlight a click
-// leaves. Every use of imgui_internal.h in the library is here.
+// The panel's own keyboard focus. Dear ImGui draws the controls and edits
+// the text field; everything else here uses its public calls alone:
+// SetKeyboardFocusHere starts an edit, SetWindowFocus(nullptr) ends one.
 #include "keyboard_nav.h"
 
-#include <imgui_internal.h>
+#include "imgui_compat.h"
+#include "scale.h"
+#include "theme.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace glui_detail {
 
-int KeyboardNav::focused_stop() const
-{
-    // ImGui puts its navigation on the first item by itself; until the user
-    // has clicked a control or tabbed, no control counts as focused.
-    if (ctx->NavDisableHighlight && !pointer_focus) {
-        return -1;
-    }
-    for (int i = 0; i < static_cast<int>(stops.size()); ++i) {
-        if (stops[i].id == ctx->NavId) {
-            return i;
-        }
-    }
-    return -1;
-}
+constexpr int EDIT_START_FRAMES = 3;    // ImGui starts a requested edit within this many frames
+constexpr float HIGHLIGHT_GAP = 2.0F;   // between a control and its focus rectangle, pixels at scale 1
+constexpr float HIGHLIGHT_WIDTH = 2.0F; // the rectangle's line, pixels at scale 1
 
 bool KeyboardNav::field_focused() const
 {
-    const int s = focused_stop();
-    return s >= 0 && stops[s].text;
+    return focus >= 0 && focus < static_cast<int>(stops.size()) && stops[focus].kind == StopKind::field;
 }
 
-bool KeyboardNav::idle_field(int s) const
+void KeyboardNav::move_focus(int direction)
 {
-    return s >= 0 && s < static_cast<int>(stops.size()) && stops[s].text && ctx->ActiveId != stops[s].id;
-}
-
-bool KeyboardNav::editing_field() const
-{
-    for (const FocusStop& s : stops) {
-        if (s.text && s.id != 0 && s.id == ctx->ActiveId) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool KeyboardNav::busy() const
-{
-    return ctx->ActiveId != 0;
-}
-
-void KeyboardNav::request_tab(int direction)
-{
-    // ImGui 1.86 tabs only between text fields; the panel walks every control.
     const int n = static_cast<int>(stops.size());
     if (n == 0) {
         return;
     }
-    const int current = focused_stop();
-    if (current < 0) {
-        focus_target = direction > 0 ? 0 : n - 1;
+    // From no focus the first control, whichever way: nothing reaches Exit
+    // by one key from nowhere.
+    focus = focus < 0 ? 0 : (focus + direction + n) % n;
+    highlight = true;
+    press_pending = false;
+    end_edit = field_active;
+    if (stops[focus].kind == StopKind::field) {
+        edit_state = EditRequest::asked;
     } else {
-        focus_target = (current + direction + n) % n;
+        drop_edit_request();
     }
-    end_edit = ctx->ActiveId != 0;
 }
 
-void KeyboardNav::request_edit(int stop)
+void KeyboardNav::drop_edit_request()
 {
-    if (stop >= 0 && stop < static_cast<int>(stops.size()) && stops[stop].text) {
-        edit_request = stops[stop].id;
+    // ImGui may still carry out an edit it was asked for; it is ended as
+    // soon as it starts.
+    edit_state = edit_state == EditRequest::issued ? EditRequest::withdrawn : EditRequest::none;
+}
+
+void KeyboardNav::press()
+{
+    press_pending = focus >= 0 && !field_focused();
+}
+
+void KeyboardNav::edit()
+{
+    if (field_focused() && !field_active && edit_state == EditRequest::none) {
+        edit_state = EditRequest::asked;
     }
+}
+
+void KeyboardNav::after_press()
+{
+    focus = -1;
+    for (int i = 0; i < static_cast<int>(stops.size()); ++i) {
+        if (stops[i].active) {
+            focus = i;
+        }
+    }
+    highlight = false; // a pointer's focus shows as ImGui's own pressed look
+    if (field_active) {
+        edit_state = EditRequest::none; // the click's own edit
+    } else {
+        drop_edit_request();
+    }
+}
+
+void KeyboardNav::end_edit_now()
+{
+    // Inside the frame, so the field sees itself deactivated and commits.
+    // Taking the focus from every window is what ends an edit; the panel's
+    // window gets it back at once, so that a later edit can start.
+    ImGui::SetWindowFocus(nullptr);
+    ImGui::SetWindowFocus(PANEL_WINDOW_NAME);
 }
 
 void KeyboardNav::begin_frame()
 {
     if (end_edit) {
-        // Inside the frame, so the field sees itself deactivated and commits.
-        ImGui::ClearActiveID();
+        end_edit_now();
         end_edit = false;
     }
-    stops.clear();
+    drawing.clear();
 }
 
-bool KeyboardNav::stop(bool text)
+void KeyboardNav::before_text_field()
 {
-    const int index = static_cast<int>(stops.size());
-    stops.push_back({ImGui::GetItemID(), text});
-    if (index != focus_target) {
+    const int index = static_cast<int>(drawing.size());
+    if (edit_state == EditRequest::asked && index == focus) {
+        // Starts editing with the text selected, so that typing replaces
+        // it; ImGui does so within a frame or two.
+        ImGui::SetKeyboardFocusHere(0);
+        edit_state = EditRequest::issued;
+        edit_frames = 0;
+    }
+}
+
+void KeyboardNav::after_text_field(bool active)
+{
+    field_active = active;
+    if (active && edit_state == EditRequest::withdrawn) {
+        end_edit_now(); // nothing typed yet: nothing to commit
+        field_active = false;
+        edit_state = EditRequest::none;
+    } else if (active && edit_state == EditRequest::issued) {
+        edit_state = EditRequest::none;
+    }
+}
+
+bool KeyboardNav::stop(StopKind kind)
+{
+    const int index = static_cast<int>(drawing.size());
+    drawing.push_back({kind, ImGui::IsItemActive()});
+    if (index != focus) {
         return false;
     }
-    focus_target = -1;
-    ImGui::SetFocusID(ImGui::GetItemID(), ImGui::GetCurrentWindow());
-    // Show the keyboard highlight, as ImGui's own navigation would; it
-    // shows from the next frame on.
-    ctx->NavDisableHighlight = false;
-    ctx->NavDisableMouseHover = true;
-    return true;
-}
-
-void KeyboardNav::before_text_field(ImGuiID id, bool text_set)
-{
-    ImGuiContext& g = *ctx;
-    if (text_set && g.ActiveId == id) {
-        ImGui::ClearActiveID(); // the program's value wins over a half-typed one
+    if (highlight) {
+        const float gap = scaled(HIGHLIGHT_GAP);
+        const ImVec2 min = ImGui::GetItemRectMin();
+        const ImVec2 max = ImGui::GetItemRectMax();
+        ImGui::GetWindowDrawList()->AddRect(
+            ImVec2(min.x - gap, min.y - gap), ImVec2(max.x + gap, max.y + gap), focus_colour(),
+            ImGui::GetStyle().FrameRounding, 0, std::max(1.0F, std::floor(scaled(HIGHLIGHT_WIDTH))));
     }
-    if (g.ActiveId != id && g.InputTextState.ID == id) {
-        // ImGui keeps a field's cursor and undo records from one edit to the
-        // next and replays them on whatever text it finds then; but the
-        // panel rewrites the text between edits (a commit, a clamp, an arrow
-        // step, set_int_val), so old records would point past its end. Each
-        // edit starts afresh instead.
-        g.InputTextState.ID = 0;
-    }
-    const bool tabbed_to = static_cast<int>(stops.size()) == focus_target;
-    if (tabbed_to || edit_request == id) {
-        // Starts editing as if Enter had been pressed on the field, in this
-        // very frame, and selects the text so that typing replaces it.
-        g.NavActivateInputId = id;
-        edit_request = 0;
-    }
-}
-
-bool KeyboardNav::editing(ImGuiID id) const
-{
-    // Also the frame after: an edit ended from outside (by Tab) is committed
-    // from the text as typed.
-    return ctx->ActiveId == id || ctx->ActiveIdPreviousFrame == id;
+    const bool pressed = press_pending;
+    press_pending = false;
+    return pressed;
 }
 
 void KeyboardNav::end_frame()
 {
-    focus_target = -1;
-    edit_request = 0;
-}
-
-void KeyboardNav::after_press()
-{
-    // ImGui takes a press on the background as the start of a window move.
-    const ImGuiWindow* w = ctx->ActiveIdWindow;
-    pointer_focus = ctx->ActiveId != 0 && (w == nullptr || ctx->ActiveId != w->MoveId);
-    if (!pointer_focus) {
-        ctx->NavDisableHighlight = true; // and no highlight left behind
+    stops = drawing;
+    press_pending = false;
+    if (focus >= static_cast<int>(stops.size())) {
+        focus = -1;
+    }
+    if ((edit_state == EditRequest::issued || edit_state == EditRequest::withdrawn) &&
+        ++edit_frames >= EDIT_START_FRAMES) {
+        edit_state = EditRequest::none; // the field was not there to edit
     }
 }
 

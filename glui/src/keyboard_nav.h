@@ -1,7 +1,6 @@
-// Keyboard navigation on a panel, which Dear ImGui 1.86 does only in part:
-// Tab through every control, Enter as Space on buttons, typing on a focused
-// field to edit it, and the focus a click leaves. Its .cpp alone reaches
-// into ImGui's internals, so that a new ImGui release touches it alone.
+// A panel's keyboard focus, owned by the library rather than Dear ImGui:
+// which control has it, what Tab, the arrows, Space and Enter do with it,
+// when the text field is being edited, and the focus a click leaves.
 #pragma once
 
 #include <imgui.h>
@@ -10,53 +9,62 @@
 
 namespace glui_detail {
 
-// One panel context's navigation. The input side asks for a change with a
-// request_* call; the next frame carries it out and clears it, so a request
-// lives from the key event that made it to the end of that event's frame.
+// The controls the keyboard can reach, in the order they are drawn.
+enum class StopKind { button, radio, field };
+
+// The input side changes the focus between frames; the next frame carries
+// out what is left for it (a press, the start or end of an edit) as the
+// controls draw themselves.
 class KeyboardNav {
   public:
-    explicit KeyboardNav(ImGuiContext* ctx) : ctx(ctx) {}
-
-    // Requests, made by the input side just before the frame that meets them.
-    void request_tab(int direction); // focus to the next (+1) or previous (-1) stop, ending any edit
-    void request_edit(int stop);     // start editing the text field at `stop`, if it is one
-
-    // The frame's side, in frame order. begin_frame (after NewFrame) ends
-    // the edit a Tab asked to end; stop follows every focusable item and
-    // is true when the focus landed on it (the picture is then stale);
-    // end_frame drops whatever request found no stop to act on.
-    void begin_frame();
-    bool stop(bool text);
-    // Before a text field: starts editing it when asked, ends an edit the
-    // program's new value (text_set) replaces, and keeps ImGui's edit state
-    // in step with the text.
-    void before_text_field(ImGuiID id, bool text_set);
-    bool editing(ImGuiID id) const; // being edited now or in the frame before
-    void end_frame();
-
-    // After a mouse press's frame: the control pressed keeps the focus, a
-    // press on no control leaves none focused (Tab starts at the first).
+    // For the input side. move_focus: Tab (+1) and the arrows (-1, +1),
+    // from no focus to the first control, ending any edit; press: Space or
+    // Enter on the focused button or radio button; edit: start editing the
+    // focused field; after_press: after a mouse press's frame, the control
+    // pressed keeps the focus and a press on no control leaves none.
+    void move_focus(int direction);
+    void press();
+    void edit();
     void after_press();
+    bool edit_pending() const
+    {
+        return edit_state == EditRequest::asked || edit_state == EditRequest::issued;
+    }
+    void drop_edit_request(); // one not started yet is stopped if it starts later
 
-    // What the latest frame left, for the input side.
+    // What the latest frame left.
     bool has_stops() const { return !stops.empty(); }
-    int focused_stop() const;     // -1 for none
-    bool field_focused() const;   // the focused stop is a text field
-    bool idle_field(int s) const; // stop `s` is a text field not being edited
-    bool editing_field() const;   // some text field is being edited
-    bool busy() const;            // an item is pressed or being edited
+    int focused_stop() const { return focus; }
+    bool field_focused() const; // the focused control is a text field
+    bool editing_field() const { return field_active; }
+
+    // The frame's side, in frame order: begin_frame after NewFrame; then
+    // before_text_field, the field, after_text_field; stop after every
+    // focusable item, true when a keyboard press is meant for it; end_frame.
+    void begin_frame();
+    void before_text_field();
+    void after_text_field(bool active);
+    void end_edit_now(); // before the field: the edit under way ends in this frame
+    bool stop(StopKind kind);
+    void end_frame();
+    bool stale() const { return edit_state == EditRequest::issued; } // the next frame may start the edit
 
   private:
-    struct FocusStop {
-        ImGuiID id = 0;
-        bool text = false; // a text field: focusing it starts editing
+    // An edit asked for, issued to ImGui, or issued and no longer wanted.
+    enum class EditRequest { none, asked, issued, withdrawn };
+    struct Stop {
+        StopKind kind;
+        bool active; // pressed or being edited in the frame
     };
-    ImGuiContext* ctx;
-    std::vector<FocusStop> stops; // of the latest frame, in Tab order
-    int focus_target = -1;        // request_tab: the stop to focus; cleared by end_frame
-    ImGuiID edit_request = 0;     // request_edit: cleared by the field or by end_frame
-    bool end_edit = false;        // request_tab: end the edit (or press) first; cleared by begin_frame
-    bool pointer_focus = false;   // after_press: a click, not ImGui's default, put the focus where it is
+    std::vector<Stop> stops;   // of the latest frame, in order
+    std::vector<Stop> drawing; // the frame being drawn
+    int focus = -1;            // the focused stop, -1 for none
+    bool highlight = false;    // the focus came from the keyboard, so it shows
+    bool press_pending = false;
+    bool end_edit = false; // the next frame ends the edit under way
+    EditRequest edit_state = EditRequest::none;
+    int edit_frames = 0;       // frames since the edit request was issued
+    bool field_active = false; // the field was being edited in the latest frame
 };
 
 } // namespace glui_detail

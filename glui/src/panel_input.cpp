@@ -1,5 +1,5 @@
 // A panel's input: each event is handled at once or, in a flood, queued
-// behind the program's timers; keys and buttons are fed into ImGuiIO and
+// behind the program's timers; keys and buttons are fed into ImGui and
 // answered with a frame each. Characters typed into a field and pointer
 // motion wait for the next frame. No key or button stays held once X has
 // let go of it, and X's auto-repeat only repeats in a field being edited.
@@ -7,18 +7,11 @@
 
 #include "arrow_repeat.h"
 #include "current_scopes.h"
-#include "glut_platform.h"
+#include "imgui_compat.h"
 #include "keyboard_nav.h"
-#include "panel_window.h"
-
-#include <GL/freeglut.h>
 
 #include <algorithm>
-#include <cfloat>
-
-// Xlib last: its macros (None, Status, Bool) must not reach the headers above.
-#include <GL/glx.h>
-#include <X11/XKBlib.h>
+#include <cctype>
 
 namespace glui_detail {
 
@@ -27,6 +20,8 @@ constexpr unsigned HELD_CHECK_MS = 100; // how often held input is checked again
 // timers wait meanwhile), and the pause after which it counts as had.
 constexpr auto INPUT_BUDGET = std::chrono::milliseconds(20);
 constexpr auto IDLE_GAP = std::chrono::milliseconds(5);
+constexpr int EDIT_START_TRIES = 4; // frames given to a requested edit to start
+constexpr unsigned char CHAR_DELETE = 127;
 
 static ImGuiIO& io_of(ImGuiContext* ctx)
 {
@@ -34,38 +29,9 @@ static ImGuiIO& io_of(ImGuiContext* ctx)
     return ImGui::GetIO();
 }
 
-PanelInput::PanelInput(Panel& panel, ImGuiContext* ctx, KeyboardNav& nav, ArrowRepeat& arrows)
-    : panel(panel), ctx(ctx), io(io_of(ctx)), nav(nav), arrows(arrows)
+PanelInput::PanelInput(InputHost& host, ImGuiContext* ctx, KeyboardNav& nav, ArrowRepeat& arrows)
+    : host(host), ctx(ctx), io(io_of(ctx)), nav(nav), arrows(arrows)
 {
-}
-
-void PanelInput::connect_x()
-{
-    if (x_display != nullptr) {
-        return;
-    }
-    // Called with the panel's context current, so GLX names freeglut's own
-    // connection and the panel's window.
-    Display* dpy = glXGetCurrentDisplay();
-    if (dpy == nullptr) {
-        return;
-    }
-    x_display = dpy;
-    x_window = glXGetCurrentDrawable();
-    // Held keys then repeat as presses alone, without a release between
-    // them, so a repeat can be told from a new press (the main window only
-    // acts on presses, which come as before).
-    Bool supported = False;
-    XkbSetDetectableAutoRepeat(dpy, True, &supported);
-    XModifierKeymap* map = XGetModifierMapping(dpy);
-    if (map != nullptr) {
-        for (int i = 0; i < 8 * map->max_keypermod; ++i) {
-            if (map->modifiermap[i] != 0) {
-                modifier_keycodes.push_back(map->modifiermap[i]);
-            }
-        }
-        XFreeModifiermap(map);
-    }
 }
 
 void PanelInput::event(const InputEvent& e)
@@ -96,7 +62,7 @@ void PanelInput::arm_drain()
 {
     if (!drain_pending) {
         drain_pending = true;
-        start_timer(0, &panel, PanelTimer::drain);
+        host.start_input_timer(0, PanelTimer::drain);
     }
 }
 
@@ -127,73 +93,87 @@ void PanelInput::handle(const InputEvent& e)
     case InputEvent::STATUS:
         return window_status();
     case InputEvent::KEY:
-        return key(e);
     case InputEvent::SPECIAL:
-        return special(e);
+        return key(e);
     }
 }
 
-void PanelInput::key(const InputEvent& e)
+void PanelInput::frame()
 {
-    panel.ensure_laid_out();
-    apply_modifiers(e);
-    if (e.down) {
-        key_down(e.code, e.index, e.c);
-    } else {
-        key_up(e.code, e.index);
-    }
+    chars_pending = false;
+    framed_x = pointer_x;
+    framed_y = pointer_y;
+    host.frame_needed();
 }
 
 void PanelInput::flush_chars()
 {
     // Typed characters wait for the next frame; anything that moves the
     // focus or ends an edit must come after them.
-    if (!io.InputQueueCharacters.empty()) {
-        panel.input_frame();
+    if (chars_pending) {
+        frame();
     }
 }
 
-void PanelInput::apply_modifiers(const InputEvent& e)
+bool PanelInput::shift_held() const
+{
+    return std::any_of(held_keys.begin(), held_keys.end(), [](const HeldKey& k) { return k.shift; });
+}
+
+void PanelInput::feed_modifiers(const InputEvent& e)
 {
     ContextScope scope(ctx);
-    io.KeyShift = e.shift;
-    io.KeyCtrl = e.ctrl;
-    io.KeyAlt = e.alt;
+    glui_detail::feed_modifiers(io, shift_held(), e.ctrl, e.alt);
+}
+
+bool PanelInput::buttons_down() const
+{
+    return std::any_of(std::begin(buttons), std::end(buttons), [](bool b) { return b; });
 }
 
 void PanelInput::mouse(const InputEvent& e)
 {
-    panel.ensure_laid_out();
+    host.first_frame();
     flush_chars();
-    apply_modifiers(e);
+    feed_modifiers(e);
+    if (e.down && e.button >= 0 && (e.x != framed_x || e.y != framed_y)) {
+        // The pointer comes to the place first, in a frame of its own, as it
+        // would for a hand on a mouse: newer ImGui releases miss a press that
+        // arrives in the very frame the pointer first reaches a control.
+        {
+            ContextScope scope(ctx);
+            feed_mouse_pos(io, static_cast<float>(e.x), static_cast<float>(e.y));
+        }
+        pointer_x = e.x;
+        pointer_y = e.y;
+        frame();
+    }
     {
         ContextScope scope(ctx);
         // Where the press happened must be known in the same frame as the press.
-        io.MousePos = ImVec2(static_cast<float>(e.x), static_cast<float>(e.y));
+        feed_mouse_pos(io, static_cast<float>(e.x), static_cast<float>(e.y));
+        pointer_x = e.x;
+        pointer_y = e.y;
         if (e.button >= 0) {
-            io.MouseDown[e.button] = e.down;
+            feed_mouse_button(io, e.button, e.down);
+            buttons[e.button] = e.down;
         } else if (e.wheel != 0.0F) {
             if (!e.down) {
                 return; // a wheel step comes as a press and a release
             }
-            io.MouseWheel += e.wheel;
+            feed_mouse_wheel(io, e.wheel);
         }
     }
-    panel.input_frame();
+    frame();
     if (e.down && e.button >= 0) {
         nav.after_press();
     }
     watch_held();
 }
 
-bool PanelInput::buttons_down() const
+void PanelInput::motion(int x_pos, int y_pos, bool x_buttons_down)
 {
-    return std::any_of(std::begin(io.MouseDown), std::end(io.MouseDown), [](bool b) { return b; });
-}
-
-void PanelInput::motion(int x, int y, bool x_buttons_down)
-{
-    panel.ensure_laid_out();
+    host.first_frame();
     if (!x_buttons_down && buttons_down()) {
         // X says no button is held: its release went elsewhere (a window
         // manager's grab, an unmapped window). Let go off the controls, so
@@ -202,34 +182,36 @@ void PanelInput::motion(int x, int y, bool x_buttons_down)
     }
     {
         ContextScope scope(ctx);
-        io.MousePos = ImVec2(static_cast<float>(x), static_cast<float>(y));
+        feed_mouse_pos(io, static_cast<float>(x_pos), static_cast<float>(y_pos));
     }
+    pointer_x = x_pos;
+    pointer_y = y_pos;
     // A moving pointer sends hundreds of events a second and only the last
     // place matters: one redisplay answers them all. Presses and keys still
     // get a frame each, with the pointer's place fed in first.
-    glutPostWindowRedisplay(panel.window());
+    host.picture_needed();
 }
 
 void PanelInput::entry(bool left)
 {
-    panel.ensure_laid_out();
+    host.first_frame();
     flush_chars();
     if (left) {
         ContextScope scope(ctx);
-        io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX); // no hover highlight left behind
+        feed_mouse_off(io); // no hover highlight left behind
     }
     // Outside, keys and buttons go up where the panel never hears of it.
     if (anything_held()) {
         let_go(true, true);
     } else if (left) {
-        panel.input_frame();
+        frame();
     }
 }
 
 void PanelInput::window_status()
 {
     // Unmapped, iconified or mapped again: whatever was held went up unseen.
-    if (panel.frames() > 0 && anything_held()) {
+    if (host.has_drawn() && anything_held()) {
         let_go(true, true);
     }
 }
@@ -239,39 +221,42 @@ bool PanelInput::anything_held() const
     return !held_keys.empty() || buttons_down();
 }
 
-void PanelInput::let_go(bool keys, bool buttons)
+void PanelInput::let_go(bool keys, bool release_buttons)
 {
     {
         ContextScope scope(ctx);
         if (keys) {
             for (const HeldKey& k : held_keys) {
-                io.KeysDown[k.index] = false;
+                if (k.fed) {
+                    feed_key(io, k.key, false);
+                }
             }
             held_keys.clear();
             muted.clear();
-            io.KeyShift = false;
-            io.KeyCtrl = false;
-            io.KeyAlt = false;
+            glui_detail::feed_modifiers(io, false, false, false);
         }
-        if (buttons) {
+        if (release_buttons) {
             // Off every control, so that letting go clicks nothing.
-            io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
-            for (bool& b : io.MouseDown) {
-                b = false;
+            feed_mouse_off(io);
+            for (int b = 0; b < 3; ++b) {
+                if (buttons[b]) {
+                    feed_mouse_button(io, b, false);
+                    buttons[b] = false;
+                }
             }
             arrows.let_go();
         }
     }
-    panel.input_frame();
+    frame();
 }
 
 void PanelInput::watch_held()
 {
-    if (held_check_pending || x_display == nullptr || !anything_held()) {
+    if (held_check_pending || x.display == nullptr || !anything_held()) {
         return;
     }
     held_check_pending = true;
-    start_timer(HELD_CHECK_MS, &panel, PanelTimer::held_check);
+    host.start_input_timer(HELD_CHECK_MS, PanelTimer::held_check);
 }
 
 void PanelInput::held_tick()
@@ -282,63 +267,26 @@ void PanelInput::held_tick()
     if (!anything_held()) {
         return;
     }
-    auto* dpy = static_cast<Display*>(x_display);
-    char keymap[32] = {};
-    XQueryKeymap(dpy, keymap);
-    bool key_down = false;
-    for (int code = 0; code < 256 && !key_down; ++code) {
-        const bool down = (keymap[code / 8] & (1 << (code % 8))) != 0;
-        key_down = down && std::find(modifier_keycodes.begin(), modifier_keycodes.end(), code) ==
-                               modifier_keycodes.end();
-    }
-    Window root = 0;
-    Window child = 0;
-    int root_x = 0;
-    int root_y = 0;
-    int win_x = 0;
-    int win_y = 0;
-    unsigned mask = 0;
-    XQueryPointer(dpy, DefaultRootWindow(dpy), &root, &child, &root_x, &root_y, &win_x, &win_y, &mask);
-    const bool button_down = (mask & (Button1Mask | Button2Mask | Button3Mask)) != 0;
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(dpy, &focus, &revert);
-    const bool focused = focus == PointerRoot || focus == x_window;
-    const bool keys_gone = !held_keys.empty() && (!key_down || !focused);
-    const bool buttons_gone = !button_down && buttons_down();
+    const HeldInX now = held_in_x(x);
+    const bool keys_gone = !held_keys.empty() && (!now.key_down || !now.focused);
+    const bool buttons_gone = !now.button_down && buttons_down();
     if (keys_gone || buttons_gone) {
         let_go(keys_gone, buttons_gone);
     }
     watch_held();
 }
 
-void PanelInput::tab(int direction)
+int PanelInput::identity(const InputEvent& e)
 {
-    if (!nav.has_stops()) {
-        return;
+    // A letter is the same key with Shift, Caps Lock or Ctrl, which change
+    // the character GLUT reports (Ctrl folds letters into 1 to 26).
+    if (e.kind == InputEvent::KEY) {
+        if (e.ctrl && e.c >= 1 && e.c <= 26) {
+            return 'a' + e.c - 1;
+        }
+        return std::tolower(e.c);
     }
-    flush_chars();
-    nav.request_tab(direction);
-    panel.input_frame();
-}
-
-bool PanelInput::imgui_reads(int index) const
-{
-    // The other entries need no frame of their own.
-    return std::find(std::begin(io.KeyMap), std::end(io.KeyMap), index) != std::end(io.KeyMap);
-}
-
-void PanelInput::feed_key(int index, bool down, bool frame)
-{
-    {
-        ContextScope scope(ctx);
-        io.KeysDown[index] = down;
-    }
-    if (frame) {
-        panel.input_frame();
-    } else {
-        glutPostWindowRedisplay(panel.window());
-    }
+    return e.code;
 }
 
 bool PanelInput::held(int code) const
@@ -346,157 +294,257 @@ bool PanelInput::held(int code) const
     return std::any_of(held_keys.begin(), held_keys.end(), [&](const HeldKey& k) { return k.code == code; });
 }
 
-bool PanelInput::repeats_in_field(int code) const
+bool PanelInput::repeats_in_field(const InputEvent& e) const
 {
     // Held keys repeat in a field being edited, as in any text editor; keys
     // that end the edit or move the focus count once.
-    if (code == KEY_ENTER || code == KEY_TAB || code == KEY_ESCAPE) {
+    if (e.key == Key::enter || e.key == Key::tab || e.key == Key::escape) {
         return false;
     }
     return nav.editing_field();
 }
 
-void PanelInput::key_down(int code, int index, unsigned char c, bool modifier)
+void PanelInput::key(const InputEvent& e)
 {
-    const bool ctrl = io.KeyCtrl;
-    const bool printable = c >= ' ' && c != KEY_DELETE && !ctrl;
-    const auto was_muted = std::find(muted.begin(), muted.end(), index);
-    if (held(code) || was_muted != muted.end()) {
+    host.first_frame();
+    if (e.modifier) {
+        modifier_key(e);
+    } else if (e.down) {
+        key_down(e);
+    } else {
+        key_up(e);
+    }
+}
+
+void PanelInput::modifier_key(const InputEvent& e)
+{
+    // A modifier changes what the keys still held report when they go up,
+    // so they are let go now; their auto-repeats count as no press.
+    std::vector<HeldKey> lifted;
+    std::vector<HeldKey> kept;
+    for (const HeldKey& h : held_keys) {
+        (h.modifier || h.code == e.code ? kept : lifted).push_back(h);
+    }
+    held_keys = kept;
+    held_keys.erase(std::remove_if(held_keys.begin(), held_keys.end(),
+                                   [&](const HeldKey& h) { return h.code == e.code; }),
+                    held_keys.end());
+    if (e.down) {
+        held_keys.push_back({e.code, e.code, Key::none, false, true, e.shift_key});
+    }
+    bool fed = false;
+    {
+        ContextScope scope(ctx);
+        for (const HeldKey& h : lifted) {
+            muted.push_back(h.identity);
+            if (h.fed) {
+                feed_key(io, h.key, false);
+                fed = true;
+            }
+        }
+    }
+    feed_modifiers(e);
+    if (fed) {
+        frame();
+    }
+    watch_held();
+}
+
+void PanelInput::key_down(const InputEvent& e)
+{
+    const int id = identity(e);
+    const auto was_muted = std::find(muted.begin(), muted.end(), id);
+    if (held(e.code) || was_muted != muted.end()) {
         // X's auto-repeat of a key already held: one press is one action,
         // except in a field being edited.
-        if (!repeats_in_field(code)) {
+        if (!repeats_in_field(e)) {
             return;
         }
-        if (held(code)) {
-            {
-                ContextScope scope(ctx);
-                if (printable) {
-                    io.AddInputCharacter(c);
-                }
-                for (const HeldKey& k : held_keys) {
-                    if (k.code == code) {
-                        io.KeysDownDuration[k.index] = -1.0F; // seen as newly pressed by the next frame
-                    }
-                }
-            }
-            if (imgui_reads(index)) {
-                panel.input_frame();
-            } else {
-                glutPostWindowRedisplay(panel.window());
-            }
+        if (held(e.code)) {
+            repeat(e);
             return;
         }
         muted.erase(was_muted); // held again from here on, as a new press
     }
-    if (code == KEY_TAB && !ctrl) {
-        // freeglut never reports Shift+Tab on common keymaps (X makes it
-        // ISO_Left_Tab); where it does, it goes backwards.
-        held_keys.push_back({code, index, false}); // never fed to ImGui, but its release is known
-        tab(io.KeyShift ? -1 : 1);
+    feed_modifiers(e);
+    if (panel_key(e)) {
+        held_keys.push_back({e.code, id, e.key, false});
         watch_held();
         return;
     }
-    if (code == KEY_ENTER) {
-        // ImGui presses buttons with Space only; Enter edits or commits fields.
-        index = !nav.field_focused() && !nav.busy() ? KEY_SPACE : KEY_ENTER;
-    }
+    const bool printable = e.kind == InputEvent::KEY && e.c >= ' ' && e.c != CHAR_DELETE && !e.ctrl;
     if (printable) {
-        type_char(c);
+        type_char(e.c);
     }
-    held_keys.push_back({code, index, modifier});
-    feed_key(index, true, imgui_reads(index));
+    // Only a field being edited reads keys from ImGui.
+    const bool feed = nav.editing_field() && e.key != Key::none;
+    held_keys.push_back({e.code, id, e.key, feed});
+    if (feed) {
+        // Characters typed before the key go in first, in a frame of their
+        // own: newer ImGui releases take a key (Escape's revert, say) before
+        // the characters of the same frame.
+        flush_chars();
+        {
+            ContextScope scope(ctx);
+            feed_key(io, e.key, true);
+        }
+        frame();
+    } else if (printable) {
+        host.picture_needed();
+    }
     watch_held();
 }
 
-void PanelInput::key_up(int code, int index)
+bool PanelInput::panel_key(const InputEvent& e)
 {
-    // A key is up when GLUT reports either what it came as or what it was
-    // fed as. A modifier may have changed both (Ctrl let go before the
-    // letter): then which key went up is unknown, and every key is let go.
-    std::vector<int> released;
-    auto matches = [&](const HeldKey& k) { return k.code == code || k.index == index; };
-    for (const HeldKey& k : held_keys) {
-        if (matches(k)) {
-            released.push_back(k.index);
+    if (e.key == Key::tab && !e.ctrl) {
+        // freeglut reports no Shift+Tab on common keymaps (X makes it
+        // ISO_Left_Tab); where it does, it goes backwards.
+        if (nav.has_stops()) {
+            flush_chars();
+            nav.move_focus(shift_held() ? -1 : 1);
+            frame();
+            settle_edit(); // onto the field: editing it before the next key comes
         }
+        return true;
     }
-    held_keys.erase(std::remove_if(held_keys.begin(), held_keys.end(), matches), held_keys.end());
-    muted.erase(std::remove(muted.begin(), muted.end(), index), muted.end());
-    if (released.empty()) {
-        if (!held_keys.empty()) {
-            let_go(true, false);
+    if (nav.editing_field()) {
+        return false; // the field's own keys
+    }
+    switch (e.key) {
+    case Key::space:
+    case Key::enter:
+        // On a field they start an edit; on a button or radio button they
+        // press it, as a click would.
+        if (nav.field_focused()) {
+            start_edit();
+        } else {
+            nav.press();
+            frame();
         }
-        muted.clear();
+        return true;
+    case Key::up:
+        nav.move_focus(-1);
+        frame();
+        return true;
+    case Key::down:
+        nav.move_focus(+1);
+        frame();
+        return true;
+    case Key::left:
+    case Key::right:
+        return true; // the controls stand one above the other: nothing lies beside
+
+    default:
+        return false;
+    }
+}
+
+void PanelInput::start_edit()
+{
+    flush_chars();
+    nav.edit();
+    settle_edit();
+}
+
+void PanelInput::settle_edit()
+{
+    // ImGui starts a requested edit a frame or two later, depending on its
+    // release; the keys after this one are meant for the field.
+    if (!nav.edit_pending()) {
         return;
     }
-    bool frame = false;
-    {
-        ContextScope scope(ctx);
-        for (int r : released) {
-            // Another key fed as the same entry may still be down.
-            const bool still = std::any_of(held_keys.begin(), held_keys.end(),
-                                           [&](const HeldKey& k) { return k.index == r; });
-            io.KeysDown[r] = still;
-            frame = frame || imgui_reads(r);
-        }
+    for (int i = 0; i < EDIT_START_TRIES && nav.edit_pending(); ++i) {
+        frame();
     }
-    if (frame) {
-        panel.input_frame();
-    } else {
-        glutPostWindowRedisplay(panel.window());
+    nav.drop_edit_request(); // started, or not to be
+    if (nav.editing_field()) {
+        // A field takes keys from the frame after the one it started in
+        // (newer ImGui releases route them to it only from then on).
+        frame();
     }
 }
 
 void PanelInput::type_char(unsigned char c)
 {
-    const int stop = nav.focused_stop();
-    if (nav.idle_field(stop) && c != KEY_SPACE) {
-        // Typing on a focused field starts editing it, replacing its text.
-        flush_chars();
-        nav.request_edit(stop);
-        panel.input_frame();
+    if (nav.field_focused() && !nav.editing_field()) {
+        start_edit(); // typing on a focused field edits it, replacing its text
     }
-    ContextScope scope(ctx);
-    io.AddInputCharacter(c);
+    if (nav.editing_field()) {
+        ContextScope scope(ctx);
+        io.AddInputCharacter(c);
+        chars_pending = true;
+    }
 }
 
-void PanelInput::special(const InputEvent& e)
+void PanelInput::repeat(const InputEvent& e)
 {
-    panel.ensure_laid_out();
-    apply_modifiers(e);
-    const int code = e.code;
-    if (e.modifier) {
-        // A modifier changes what the keys still held report when they go
-        // up, so they are let go now; their auto-repeats count as no press.
-        std::vector<int> lifted;
-        for (const HeldKey& h : held_keys) {
-            if (h.code != code && !h.modifier) {
-                lifted.push_back(h.index);
-            }
+    feed_modifiers(e);
+    const bool printable = e.kind == InputEvent::KEY && e.c >= ' ' && e.c != CHAR_DELETE && !e.ctrl;
+    if (printable) {
+        ContextScope scope(ctx);
+        io.AddInputCharacter(e.c);
+        chars_pending = true;
+    }
+    const auto k =
+        std::find_if(held_keys.begin(), held_keys.end(), [&](const HeldKey& h) { return h.code == e.code; });
+    if (k != held_keys.end() && k->fed) {
+        // A new press for ImGui: up in one frame, down in the next.
+        {
+            ContextScope scope(ctx);
+            feed_key(io, k->key, false);
         }
-        if (!lifted.empty()) {
-            {
-                ContextScope scope(ctx);
-                for (int index : lifted) {
-                    io.KeysDown[index] = false;
-                }
-            }
-            held_keys.erase(std::remove_if(held_keys.begin(), held_keys.end(),
-                                           [&](const HeldKey& h) {
-                                               return std::find(lifted.begin(), lifted.end(), h.index) !=
-                                                      lifted.end();
-                                           }),
-                            held_keys.end());
-            muted.insert(muted.end(), lifted.begin(), lifted.end());
-            panel.input_frame();
+        frame();
+        {
+            ContextScope scope(ctx);
+            feed_key(io, k->key, true);
+        }
+        frame();
+    } else {
+        host.picture_needed();
+    }
+}
+
+void PanelInput::key_up(const InputEvent& e)
+{
+    // A key is up when GLUT reports either what it came as or the same key
+    // under other modifiers. A modifier may have changed both (Ctrl let go
+    // before the letter): then which key went up is unknown, and every key
+    // is let go.
+    const int id = identity(e);
+    std::vector<HeldKey> released;
+    auto matches = [&](const HeldKey& k) { return !k.modifier && (k.code == e.code || k.identity == id); };
+    for (const HeldKey& k : held_keys) {
+        if (matches(k)) {
+            released.push_back(k);
         }
     }
-    if (code < static_cast<int>(IM_ARRAYSIZE(ImGuiIO::KeysDown))) {
-        if (e.down) {
-            key_down(code, e.index, 0, e.modifier);
-        } else {
-            key_up(code, e.index);
+    held_keys.erase(std::remove_if(held_keys.begin(), held_keys.end(), matches), held_keys.end());
+    muted.erase(std::remove(muted.begin(), muted.end(), id), muted.end());
+    if (released.empty()) {
+        if (std::any_of(held_keys.begin(), held_keys.end(), [](const HeldKey& k) { return !k.modifier; })) {
+            let_go(true, false);
         }
+        muted.clear();
+        return;
+    }
+    bool fed = false;
+    {
+        ContextScope scope(ctx);
+        for (const HeldKey& r : released) {
+            // Another key fed as the same one may still be down.
+            const bool still = std::any_of(held_keys.begin(), held_keys.end(),
+                                           [&](const HeldKey& k) { return k.fed && k.key == r.key; });
+            if (r.fed && !still) {
+                feed_key(io, r.key, false);
+                fed = true;
+            }
+        }
+    }
+    if (fed) {
+        frame();
+    } else {
+        host.picture_needed();
     }
 }
 

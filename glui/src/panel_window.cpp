@@ -5,9 +5,10 @@
 
 #include "current_scopes.h"
 #include "fonts.h"
+#include "imgui_compat.h"
 #include "scale.h"
 #include "theme.h"
-#include "window_hints.h"
+#include "x_display.h"
 
 #include <backends/imgui_impl_opengl2.h>
 
@@ -20,41 +21,49 @@ namespace glui_detail {
 constexpr float MEASURE_SPACE = 100000.0F; // a display no panel outgrows
 constexpr int MEASURE_FRAMES = 3;          // auto-fit settles on the second frame
 
-static ImGuiContext* new_context(ImFontAtlas* fonts, float scale)
+// A context for the panel, drawn into its window or only measuring it. Its
+// fonts are its own, or `shared_fonts` where the ImGui release lets contexts
+// share an atlas (see imgui_compat).
+static ImGuiContext* new_context(ImFontAtlas* shared_fonts, float scale, bool drawn)
 {
-    ImGuiContext* c = ImGui::CreateContext(fonts);
+    ImGuiContext* c = ImGui::CreateContext(shared_fonts);
     ContextScope scope(c);
+    if (!drawn) {
+        configure_undrawn(ImGui::GetIO());
+    }
+    if (shared_fonts == nullptr) {
+        build_fonts(*ImGui::GetIO().Fonts, scale, !drawn); // once, at the desktop's scale; said once
+    }
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr; // the program writes no files
     io.LogFilename = nullptr;
-    io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+    // No ImGui navigation: the panel keeps its own keyboard focus
+    // (keyboard_nav), and ImGui hears keys only while the field is edited.
+    configure_input(io);
     // Nothing redraws the panel on a clock, so a blinking cursor would freeze
     // in whichever phase the last event left it.
     io.ConfigInputTextCursorBlink = false;
-    map_glut_keys(io);
     apply_theme(ImGui::GetStyle());
     scale_style(ImGui::GetStyle(), scale); // padding, spacing and borders at the desktop's scale
     return c;
 }
 
-// A double-buffered top-level window, of the same WM_CLASS as the window
-// that was current (the program's); GLUT's initial window settings, which
-// creating it needs, are put back for the program's later windows.
-static int create_window(const char* title, int x, int y, ImVec2 size)
+// A double-buffered top-level window of its creator's WM_CLASS and icon;
+// GLUT's initial window settings, which creating it needs, are put back for
+// the program's later windows.
+static int create_window(const char* title, int x, int y, ImVec2 size, const WindowIdentity& identity)
 {
-    const WindowClass window_class = current_window_class();
     const int mode = glutGet(GLUT_INIT_DISPLAY_MODE);
     const int init_x = glutGet(GLUT_INIT_WINDOW_X);
     const int init_y = glutGet(GLUT_INIT_WINDOW_Y);
     const int init_w = glutGet(GLUT_INIT_WINDOW_WIDTH);
     const int init_h = glutGet(GLUT_INIT_WINDOW_HEIGHT);
     const bool placed = x >= 0 && y >= 0;
-    WindowScope keep(0); // glutCreateWindow makes the new window current
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
     glutInitWindowPosition(placed ? x : -1, placed ? y : -1);
     glutInitWindowSize(static_cast<int>(size.x), static_cast<int>(size.y));
-    const int window = glutCreateWindow(title);
-    set_window_class(window_class);
+    const int window = glutCreateWindow(title); // and makes it current
+    set_window_identity(identity);
     register_callbacks();
     glutInitDisplayMode(static_cast<unsigned>(mode));
     glutInitWindowPosition(init_x, init_y);
@@ -62,51 +71,80 @@ static int create_window(const char* title, int x, int y, ImVec2 size)
     return window;
 }
 
-Panel::Panel(const char* title, int x, int y) : fonts(std::make_unique<ImFontAtlas>())
+Panel::Panel(const char* title, int x, int y)
+    : title(title), place_x(x), place_y(y), identity(current_window_identity())
+
 {
-    // The window comes first, so that the scale is read from the X
-    // connection it is on; it is sized to its controls at the end.
-    window_id = create_window(title, x, y, ImVec2(1, 1));
-    float scale = 1.0F;
+    // Everything but the window is made now, on the X connection of the
+    // window that is current (the program's), so that the window can open
+    // at its final size.
+    const float scale = current_display_scale();
+    ctx = new_context(nullptr, scale, true);
+    ImFontAtlas* shown_fonts = nullptr;
     {
-        WindowScope keep(window_id);
-        scale = current_display_scale();
+        ContextScope scope(ctx);
+        shown_fonts = ImGui::GetIO().Fonts;
     }
-    build_fonts(*fonts, scale); // the font atlas, once, at that scale
-    unsigned char* pixels = nullptr;
-    int w = 0;
-    int h = 0;
-    fonts->GetTexDataAsRGBA32(&pixels, &w, &h); // builds the atlas, which NewFrame needs
-    ctx = new_context(fonts.get(), scale);
-    measure_ctx = new_context(fonts.get(), scale);
+    measure_ctx = new_context(contexts_share_fonts() ? shown_fonts : nullptr, scale, false);
+    nav = std::make_unique<KeyboardNav>();
+    arrows = std::make_unique<ArrowRepeat>(*this);
+    InputHost& host = *this;
+    in = std::make_unique<PanelInput>(host, ctx, *nav, *arrows);
+}
+
+void Panel::open_soon()
+{
+    // The program adds its controls after create_glui; GLUT's loop, where
+    // this timer runs first, starts once they are all there.
+    start_timer(0, this, PanelTimer::open);
+}
+
+void Panel::open()
+{
+    if (window_id != 0) {
+        return;
+    }
+    const ImVec2 size = measure();
+    WindowScope keep(0);
+    window_id = create_window(title.c_str(), place_x, place_y, size, identity);
+    set_size_hints(static_cast<int>(size.x), static_cast<int>(size.y));
     {
         ContextScope scope(ctx);
         ImGui_ImplOpenGL2_Init();
     }
-    nav = std::make_unique<KeyboardNav>(ctx);
-    arrows = std::make_unique<ArrowRepeat>(*this);
-    in = std::make_unique<PanelInput>(*this, ctx, *nav, *arrows);
-    fit_window();
+    in->link_x(link_current_window());
     last_frame = std::chrono::steady_clock::now();
 }
 
 Panel::~Panel()
 {
-    {
+    forget_panel(this);
+    if (window_id != 0) {
         WindowScope keep(window_id); // the font texture lives in this window's context
         ContextScope scope(ctx);
         ImGui_ImplOpenGL2_Shutdown();
     }
-    forget_panel(this);
+    ImGui::DestroyContext(measure_ctx); // may use ctx's fonts
     ImGui::DestroyContext(ctx);
-    ImGui::DestroyContext(measure_ctx);
-    glutDestroyWindow(window_id);
+    if (window_id != 0) {
+        glutDestroyWindow(window_id);
+    }
+}
+
+void Panel::redisplay() const
+{
+    // Unlike glutPostRedisplay this leaves GLUT's current window alone.
+    if (window_id != 0) {
+        glutPostWindowRedisplay(window_id);
+    }
 }
 
 void Panel::add(std::unique_ptr<GLUI_Control> control)
 {
     controls.push_back(std::move(control));
-    fit_window();
+    if (window_id != 0) {
+        fit_window();
+    }
 }
 
 void Panel::display()
@@ -125,6 +163,9 @@ void Panel::reshape(int width, int height)
 void Panel::timer(PanelTimer which)
 {
     switch (which) {
+    case PanelTimer::open:
+        open();
+        break;
     case PanelTimer::arrow_repeat:
         if (arrows->tick(callbacks)) {
             glutPostWindowRedisplay(window_id);
@@ -140,19 +181,29 @@ void Panel::timer(PanelTimer which)
     }
 }
 
-void Panel::ensure_laid_out()
+void Panel::first_frame()
 {
     if (frame_count == 0) {
         run_frame();
     }
 }
 
-void Panel::input_frame()
+void Panel::frame_needed()
 {
     // Input frames only think; the picture is drawn once at the next
     // redisplay, so a burst of input costs one drawing.
     run_frame(false);
     glutPostWindowRedisplay(window_id);
+}
+
+void Panel::picture_needed()
+{
+    glutPostWindowRedisplay(window_id);
+}
+
+void Panel::start_input_timer(unsigned ms, PanelTimer which)
+{
+    start_timer(ms, this, which);
 }
 
 void Panel::build(ControlFrame& frame)
@@ -234,14 +285,13 @@ void Panel::run_frame(bool show)
     if (glutGetWindow() != window_id) {
         glutSetWindow(window_id);
     }
-    in->connect_x();
     bool stale = false;
     {
         ContextScope scope(ctx);
         begin_frame();
         ImGui::SetNextWindowPos(ImVec2(0, 0));
         ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
-        ImGui::Begin("panel", nullptr, PANEL_WINDOW_FLAGS);
+        ImGui::Begin(PANEL_WINDOW_NAME, nullptr, PANEL_WINDOW_FLAGS);
         FrameSinks sinks{rects, callbacks, *nav, *arrows};
         ControlFrame frame(&sinks);
         build(frame);
@@ -254,7 +304,7 @@ void Panel::run_frame(bool show)
         }
         ++frame_count;
         nav->end_frame();
-        stale = frame.stale();
+        stale = frame.stale() || nav->stale();
     }
     arrows->after_frame();
     if (stale) {
@@ -273,7 +323,7 @@ ImVec2 Panel::measure()
     for (int i = 0; i < MEASURE_FRAMES; ++i) {
         ImGui::NewFrame();
         ImGui::SetNextWindowPos(ImVec2(0, 0));
-        ImGui::Begin("panel", nullptr, PANEL_WINDOW_FLAGS | ImGuiWindowFlags_AlwaysAutoResize);
+        ImGui::Begin(PANEL_WINDOW_NAME, nullptr, PANEL_WINDOW_FLAGS | ImGuiWindowFlags_AlwaysAutoResize);
         ControlFrame frame(nullptr);
         build(frame);
         size = ImGui::GetWindowSize();

@@ -9,6 +9,7 @@
 #include "glut_platform.h"
 #include "keyboard_nav.h"
 #include "panel_input.h"
+#include "window_hints.h"
 
 #include <GL/glui.h>
 #include <GL/glui_testing.h>
@@ -17,21 +18,27 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace glui_detail {
 
 // GLUT's callbacks for the window (glut_platform.cpp) land in the public
-// event handlers below, always with the panel's window current.
-class Panel {
+// event handlers below, always with the panel's window current. The window
+// itself opens once the panel is built (open), at the size that fits it, so
+// that it is never seen at another.
+class Panel : private InputHost {
   public:
     Panel(const char* title, int x, int y);
     ~Panel();
     Panel(const Panel&) = delete;
     Panel& operator=(const Panel&) = delete;
 
-    int window() const { return window_id; }
-    void add(std::unique_ptr<GLUI_Control> control); // then refits the window
+    void open_soon();                                // once registered: opens as GLUT's main loop starts
+    void open();                                     // the window, now, if it is not open yet
+    int window() const { return window_id; }         // 0 until open
+    void add(std::unique_ptr<GLUI_Control> control); // then refits an open window
+    void redisplay() const;                          // of an open window
 
     // GLUT's events for the panel's window, which is current.
     void display();
@@ -39,11 +46,6 @@ class Panel {
     void input(const InputEvent& e) { in->event(e); }
     void timer(PanelTimer which);
 
-    // For the input side: a frame for one input event, whose picture
-    // follows at the next redisplay; and a first frame before any input,
-    // which would otherwise find nothing under the pointer.
-    void input_frame();
-    void ensure_laid_out();
     long frames() const { return frame_count; }
 
     // For glui_testing.
@@ -51,6 +53,13 @@ class Panel {
     bool repeat_pending() const { return arrows->pending(); }
 
   private:
+    // What the input side asks (InputHost).
+    void frame_needed() override;
+    void first_frame() override;
+    void start_input_timer(unsigned ms, PanelTimer which) override;
+    bool has_drawn() const override { return frame_count > 0; }
+    void picture_needed() override;
+
     void run_frame(bool show = true); // one ImGui frame, drawn and shown if asked, then the callbacks
     void begin_frame();               // ImGui's NewFrame with the window's size and the time
     void build(ControlFrame& frame);  // every control draws itself, top to bottom
@@ -60,8 +69,11 @@ class Panel {
     float delta_time();               // seconds since the last frame, never 0
     bool drawable(int w, int h);      // within the renderer's limit, else shrinks the window
 
+    std::string title;
+    int place_x; // where the window opens; negative: where the window system puts it
+    int place_y;
+    WindowIdentity identity; // its creator's: the panel is the same program's
     int window_id = 0;
-    std::unique_ptr<ImFontAtlas> fonts;                  // shared by both contexts
     ImGuiContext* ctx = nullptr;                         // draws the window and takes its input
     ImGuiContext* measure_ctx = nullptr;                 // lays the controls out to size the window
     std::vector<std::unique_ptr<GLUI_Control>> controls; // in the order added

@@ -3,15 +3,14 @@
 // that Dear ImGui's style does not scale by itself.
 #include "scale.h"
 
-#include <GL/glx.h>
-#include <X11/Xresource.h>
+#include "x_display.h"
+
 #include <imgui.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace glui_detail {
 
@@ -47,31 +46,7 @@ std::optional<float> parse_scale(const char* text)
     return in_range(parse_number(text));
 }
 
-// Xft.dpi as GNOME, KDE, Xfce or xrdb put it into the RESOURCE_MANAGER
-// property, which Xlib hands over with the connection.
-static std::optional<double> xft_dpi(Display* display)
-{
-    const char* resources = display != nullptr ? XResourceManagerString(display) : nullptr;
-    if (resources == nullptr) {
-        return std::nullopt;
-    }
-    XrmInitialize();
-    XrmDatabase db = XrmGetStringDatabase(resources);
-    if (db == nullptr) {
-        return std::nullopt;
-    }
-    char* type = nullptr;
-    XrmValue value{};
-    std::optional<double> dpi;
-    if (XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &type, &value) != 0 && value.addr != nullptr &&
-        type != nullptr && std::strcmp(type, "String") == 0) {
-        dpi = parse_number(value.addr);
-    }
-    XrmDestroyDatabase(db);
-    return dpi;
-}
-
-float desktop_scale(Display* display)
+float desktop_scale(const std::optional<std::string>& xft_dpi)
 {
     if (const char* env = std::getenv("GLUI_SCALE")) {
         if (const auto s = parse_scale(env)) {
@@ -80,7 +55,7 @@ float desktop_scale(Display* display)
         std::fprintf(stderr, "glui: GLUI_SCALE=%s ignored: not a number from %g to %g\n", env, MIN_SCALE,
                      MAX_SCALE);
     }
-    if (const auto dpi = xft_dpi(display)) {
+    if (const auto dpi = xft_dpi ? parse_number(xft_dpi->c_str()) : std::nullopt) {
         if (const auto s = in_range(*dpi / BASE_DPI)) {
             return *s;
         }
@@ -92,7 +67,7 @@ float desktop_scale(Display* display)
 
 float current_display_scale()
 {
-    return desktop_scale(glXGetCurrentDisplay());
+    return desktop_scale(xft_dpi_resource());
 }
 
 void scale_style(ImGuiStyle& style, float scale)

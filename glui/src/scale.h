@@ -3,10 +3,10 @@
 // scale. Internal to the library.
 #pragma once
 
-#include <X11/Xlib.h>
 #include <imgui.h>
 
 #include <optional>
+#include <string>
 
 namespace glui_detail {
 
@@ -19,9 +19,9 @@ constexpr float BASE_FONT_PX = 13.0F; // text height at scale 1, pixels
 std::optional<float> parse_scale(const char* text);
 
 // The first that holds: GLUI_SCALE as a valid scale (any other value is
-// ignored with a line on stderr), Xft.dpi from `display`'s resource string
-// divided by BASE_DPI, else 1. A null display skips the resource.
-float desktop_scale(Display* display);
+// ignored with a line on stderr), the Xft.dpi resource's text divided by
+// BASE_DPI, else 1.
+float desktop_scale(const std::optional<std::string>& xft_dpi);
 
 // The same for the X connection of the current GLX context, which is the
 // one GLUT opened (so -display is respected).

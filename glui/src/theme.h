@@ -10,6 +10,7 @@ constexpr float MIN_BUTTON_WIDTH = 120.0F; // buttons are at least this wide, pi
 constexpr float FIELD_WIDTH = 64.0F;       // a spinner's text field, pixels
 
 // The panel's single ImGui window: it fills the GLUT window and never moves.
+constexpr const char* PANEL_WINDOW_NAME = "panel";
 constexpr ImGuiWindowFlags PANEL_WINDOW_FLAGS = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                                                 ImGuiWindowFlags_NoSavedSettings |
                                                 ImGuiWindowFlags_NoBringToFrontOnFocus;

@@ -125,6 +125,7 @@ class GLUI_Spinner : public GLUI_Control {
     int limit_type = GLUI_LIMIT_NONE;                   // GLUI_LIMIT_*
     std::array<char, 32> text{};                        // the field's text, edited in place
     bool text_set = false;                              // the program set the value since the last frame
+    unsigned edit_round = 0; // one for each edit: ImGui keeps no undo records from one edit to the next
 };
 
 // One panel window and its controls, top to bottom in the order added.
@@ -152,11 +153,16 @@ class GLUI {
     GLUI_Spinner* add_spinner(const char* name, int data_type = GLUI_SPINNER_INT, void* live_var = nullptr,
                               int id = -1, GLUI_Update_CB cb = nullptr);
 
-    int get_glut_window_id() const; // the panel's GLUT window
+    // The panel's GLUT window. The window opens once the panel is built, as
+    // GLUT's main loop starts, at the size that fits its controls; asking
+    // for it earlier opens it at once.
+    int get_glut_window_id() const;
 
   private:
     friend class GLUI_Master_Object;
+    friend class GLUI_Control;
     GLUI(const char* name, int x, int y);
+    void redisplay() const; // the panel shows its new state at its next frame, once it has a window
     template <class T> T* adopt(T* control, const char* name, int id, GLUI_Update_CB cb); // owns and lists it
     std::unique_ptr<glui_detail::Panel> panel; // window, ImGui state and controls
 };

@@ -1,0 +1,57 @@
+// One input event for a panel in the library's own terms: what GLUT
+// reported, read inside its callback, and the key it stands for. Plain
+// types only: GLUT's side of the library needs neither Dear ImGui nor X.
+#pragma once
+
+namespace glui_detail {
+
+// The keys a panel acts on itself (Tab, the arrows, Space, Enter) or hands
+// to a text field being edited; every other key is Key::none and reaches a
+// field only as the character it types.
+enum class Key {
+    none,
+    tab,
+    enter, // Return and keypad Enter, which GLUT reports alike
+    escape,
+    space,
+    backspace,
+    del,
+    left,
+    right,
+    up,
+    down,
+    home,
+    end,
+    page_up,
+    page_down,
+    insert,
+    a, // the letters of a field's shortcuts (select all, copy, paste, cut, redo, undo)
+    c,
+    v,
+    x,
+    y,
+    z,
+};
+
+struct InputEvent {
+    enum Kind { MOUSE, MOTION, ENTRY, STATUS, KEY, SPECIAL } kind;
+    int x = 0;              // MOUSE, MOTION: the pointer
+    int y = 0;              //
+    int button = -1;        // MOUSE: 0 left, 1 right, 2 middle; -1 for none (a wheel step)
+    float wheel = 0;        // MOUSE: wheel steps, up positive
+    bool down = false;      // MOUSE, KEY, SPECIAL: pressed, else released; MOTION: X says a button is held
+    bool left = false;      // ENTRY: the pointer left the window
+    int code = 0;           // KEY, SPECIAL: GLUT's character, or SPECIAL_KEY_BASE + a special key
+    Key key = Key::none;    // KEY, SPECIAL: the key it stands for
+    unsigned char c = 0;    // KEY: the character
+    bool modifier = false;  // SPECIAL: a key that only modifies others (Shift, Ctrl, Alt)
+    bool shift_key = false; // SPECIAL: a Shift key itself
+    bool ctrl = false;      // MOUSE, KEY, SPECIAL: Ctrl and Alt, this event's own key counted
+    bool alt = false;       //   (Shift is not taken from GLUT, which counts Caps Lock as Shift)
+};
+
+// GLUT hands over characters and "special" keys separately; `code` keeps
+// them apart by putting special keys above the characters.
+constexpr int SPECIAL_KEY_BASE = 256;
+
+} // namespace glui_detail

@@ -1,0 +1,38 @@
+// The X questions the panel library asks, in plain types: the desktop's
+// scale resource, what X says is held down, and the set-up of freeglut's
+// X connection. Xlib's headers stay inside x_display.cpp.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace glui_detail {
+
+// freeglut's X connection and a panel's X window, as GLX names them while
+// the panel's context is current.
+struct XLink {
+    void* display = nullptr;                      // a Display*; null when not connected
+    unsigned long window = 0;                     // the panel's X window
+    std::vector<unsigned char> modifier_keycodes; // keys that only modify others
+};
+
+// Links the current GLX drawable's window. The connection's held keys then
+// repeat as presses alone, without a release in between, so a repeat can
+// be told from a new press (a program acting on presses alone sees no
+// change). Null display when no context is current.
+XLink link_current_window();
+
+// What X says now: a key other than a modifier is down, a mouse button is
+// down, the keyboard focus is on the linked window (or follows the pointer).
+struct HeldInX {
+    bool key_down = false;
+    bool button_down = false;
+    bool focused = false;
+};
+HeldInX held_in_x(const XLink& link);
+
+// The Xft.dpi resource of the current GLX context's display, as its text.
+std::optional<std::string> xft_dpi_resource();
+
+} // namespace glui_detail
