@@ -324,8 +324,10 @@ TEST_F(Package, ManualPageRendersWithoutWarnings)
     // warning on; warnings alone go to the file checked below.
     const fs::path warnings = scratch.path() / "warnings.txt";
     const ShellResult text =
-        run_shell("gzip -dc " + shell_quote(page.string()) + " | groff -man -Tascii -P-cbou -ww 2>" +
-                  shell_quote(warnings.string()));
+        // Left-adjusted and unhyphenated (AD, HY), so that a phrase stays
+        // whole on its line whatever groff's release spreads or breaks.
+        run_shell("gzip -dc " + shell_quote(page.string()) +
+                  " | groff -man -dAD=l -rHY=0 -Tascii -P-cbou -ww 2>" + shell_quote(warnings.string()));
     ASSERT_EQ(text.status, 0) << text.output;
     std::ifstream in(warnings);
     const std::string warned((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -340,8 +342,17 @@ TEST_F(Package, ManualPageRendersWithoutWarnings)
     // made from, each a list item's tag: at the start of a line at the
     // page's margin, its text after it or on the next line.
     const std::vector<std::string> page_lines = lines_of(text.output);
+    // The margin is the first line's after NAME (groff 1.24 has 5 columns
+    // where earlier releases have 7).
+    std::string margin;
+    const auto name_heading = std::find(page_lines.begin(), page_lines.end(), "NAME");
+    if (name_heading != page_lines.end() && name_heading + 1 != page_lines.end()) {
+        const std::string& first = *(name_heading + 1);
+        margin = first.substr(0, first.find_first_not_of(' '));
+    }
+    ASSERT_FALSE(margin.empty()) << text.output;
     for (const std::string& name : usage_table_names(DEMO_SOURCE_DIR)) {
-        const std::string tag = "       " + name;
+        const std::string tag = margin + name;
         const bool listed = std::any_of(page_lines.begin(), page_lines.end(), [&](const std::string& line) {
             return line.rfind(tag, 0) == 0 && (line.size() == tag.size() || line[tag.size()] == ' ');
         });
