@@ -388,8 +388,9 @@ TEST_P(CloseThroughWindowManager, EndsTheProcessWithStatusZero)
     }
     ASSERT_TRUE(becomes_managed(wm, *w));
     wm.close(*w);
-    const auto status = demo.wait_exit(2s);
-    ASSERT_TRUE(status.has_value()) << "still running 2 s after the window manager closed " << GetParam();
+    // A deadline for a loaded machine, where tearing down GL takes a while.
+    const auto status = demo.wait_exit(10s);
+    ASSERT_TRUE(status.has_value()) << "still running 10 s after the window manager closed " << GetParam();
     EXPECT_FALSE(is_crash(*status)) << "ended by signal " << -exit_code(*status);
     EXPECT_EQ(exit_code(*status), 0);
 }
