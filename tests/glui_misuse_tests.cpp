@@ -17,6 +17,10 @@ std::string stderr_of(const std::function<void()>& call)
     char path[] = "/tmp/glui_misuse_XXXXXX";
     const int file = mkstemp(path);
     const int saved = dup(2);
+    if (file < 0 || saved < 0) {
+        ADD_FAILURE() << "no file to stand in for stderr";
+        return {};
+    }
     dup2(file, 2);
     call();
     std::fflush(stderr);
