@@ -211,7 +211,7 @@ TEST_F(CheckReleaseRun, CtrlCUnmountsAndRemovesTheRoot)
     kill(-run->pid(), SIGINT);
     const auto status = run->wait_exit(60s);
     ASSERT_TRUE(status.has_value()) << "still running after Ctrl-C\n" << output();
-    EXPECT_EQ(exit_code(*status), 130) << output();
+    EXPECT_EQ(exit_code(status.value_or(0)), 130) << output();
     EXPECT_NE(output().find("check-release: interrupted\n"), std::string::npos) << output();
     EXPECT_EQ(processes_in(root), 0) << "the command still runs in the root";
     EXPECT_EQ(mounts_under(dir), "") << output();
@@ -236,7 +236,7 @@ TEST_F(CheckReleaseRun, KillStopsTheCommandAndKeepsARootStillMounted)
     kill(run->pid(), SIGTERM);
     const auto status = run->wait_exit(60s);
     ASSERT_TRUE(status.has_value()) << "still running after SIGTERM\n" << output();
-    EXPECT_EQ(exit_code(*status), 143) << output();
+    EXPECT_EQ(exit_code(status.value_or(0)), 143) << output();
     EXPECT_NE(output().find("is still mounted; left in place, not deleted"), std::string::npos) << output();
     EXPECT_EQ(mounts_under(dir), (roots[0] / "mnt").string() + "\n") << "proc, dev and sys stay mounted";
     EXPECT_TRUE(fs::exists(roots[0] / "mnt/keep.txt"));
