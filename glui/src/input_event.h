@@ -48,6 +48,10 @@ struct InputEvent {
     bool shift_key = false; // SPECIAL: a Shift key itself
     bool ctrl = false;      // MOUSE, KEY, SPECIAL: Ctrl and Alt, this event's own key counted
     bool alt = false;       //   (Shift is not taken from GLUT, which counts Caps Lock as Shift)
+
+    // A character that types into a text field: printable, not Delete, not
+    // a Ctrl shortcut.
+    bool types_text() const { return kind == KEY && c >= ' ' && c != 127 && !ctrl; }
 };
 
 // GLUT hands over characters and "special" keys separately; `code` keeps

@@ -21,7 +21,6 @@ constexpr unsigned HELD_CHECK_MS = 100; // how often held input is checked again
 constexpr auto INPUT_BUDGET = std::chrono::milliseconds(20);
 constexpr auto IDLE_GAP = std::chrono::milliseconds(5);
 constexpr int EDIT_START_TRIES = 4; // frames given to a requested edit to start
-constexpr unsigned char CHAR_DELETE = 127;
 
 static ImGuiIO& io_of(ImGuiContext* ctx)
 {
@@ -372,7 +371,7 @@ void PanelInput::key_down(const InputEvent& e)
         watch_held();
         return;
     }
-    const bool printable = e.kind == InputEvent::KEY && e.c >= ' ' && e.c != CHAR_DELETE && !e.ctrl;
+    const bool printable = e.types_text();
     if (printable) {
         type_char(e.c);
     }
@@ -480,7 +479,7 @@ void PanelInput::type_char(unsigned char c)
 void PanelInput::repeat(const InputEvent& e)
 {
     feed_modifiers(e);
-    const bool printable = e.kind == InputEvent::KEY && e.c >= ' ' && e.c != CHAR_DELETE && !e.ctrl;
+    const bool printable = e.types_text();
     if (printable) {
         ContextScope scope(ctx);
         io.AddInputCharacter(e.c);
