@@ -81,7 +81,7 @@ TEST_F(MisuseTest, EachMisuseIsOneLineOnStderrNamingTheCallAndTheCallDoesWhatItC
         SCOPED_TRACE(c.what);
         const std::string out = stderr_of(c.call);
         EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
-        EXPECT_EQ(out.rfind("GLUI: ", 0), 0U) << out;
+        EXPECT_EQ(out.rfind(std::string("glui (") + program_invocation_short_name + "): ", 0), 0U) << out;
         EXPECT_NE(out.find(c.names), std::string::npos) << out;
         c.then();
     }

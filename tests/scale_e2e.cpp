@@ -192,13 +192,13 @@ INSTANTIATE_TEST_SUITE_P(
                     ScaleCase{"variable_over_xft_dpi", "Xft.dpi: 192", "1.5", 1.5, nullptr},
                     ScaleCase{"variable_alone", "", "2", 2, nullptr},
                     ScaleCase{"word_ignored", "", "abc", 1,
-                              "glui: GLUI_SCALE=abc ignored: not a number from 0.5 to 4"},
+                              "glui (teapot-demo): GLUI_SCALE=abc ignored: not a number from 0.5 to 4"},
                     ScaleCase{"too_large_ignored_for_xft_dpi", "Xft.dpi: 192", "100", 2,
-                              "glui: GLUI_SCALE=100 ignored: not a number from 0.5 to 4"},
+                              "glui (teapot-demo): GLUI_SCALE=100 ignored: not a number from 0.5 to 4"},
                     ScaleCase{"too_small_ignored", "", "0.25", 1,
-                              "glui: GLUI_SCALE=0.25 ignored: not a number from 0.5 to 4"},
+                              "glui (teapot-demo): GLUI_SCALE=0.25 ignored: not a number from 0.5 to 4"},
                     ScaleCase{"xft_dpi_out_of_range", "Xft.dpi: 960", nullptr, 1,
-                              "glui: Xft.dpi 960 ignored: not a scale from 0.5 to 4"}),
+                              "glui (teapot-demo): Xft.dpi 960 ignored: not a scale from 0.5 to 4"}),
     [](const testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
 
 // Xft.dpi is read from the display the program's windows are on: with
@@ -239,7 +239,7 @@ TEST_F(Scale, WithoutAnyFontThePanelStillWorks)
     EXPECT_TRUE(ratio_near("height", g.height, base.height, 2));
     ASSERT_TRUE(wait_for_scaled_panel(demo, 2));
     EXPECT_EQ(read_text_file(err("run")),
-              "glui: no readable sans-serif font from fontconfig; using the built-in font\n");
+              "glui (teapot-demo): no readable sans-serif font from fontconfig; using the built-in font\n");
     demo.click_panel(demo.controls.radio_2d);
     EXPECT_TRUE(demo.wait_for_selected_view(0));
     EXPECT_TRUE(wait_for_camera(demo, Camera{false}));

@@ -3,6 +3,7 @@
 // start-up. Anything missing or unreadable falls back to ImGui's built-in
 // font, so no font problem keeps the panel from opening.
 #include "fonts.h"
+#include "message.h"
 
 #include "imgui_compat.h"
 #include "scale.h"
@@ -85,7 +86,7 @@ bool build_fonts(ImFontAtlas& atlas, float scale, bool quiet)
         atlas.Clear(); // a damaged file: start again with the built-in font
     }
     if (!quiet) {
-        std::fprintf(stderr, "glui: no readable sans-serif font from fontconfig; using the built-in font\n");
+        say("no readable sans-serif font from fontconfig; using the built-in font");
     }
     ImFontConfig config;
     config.SizePixels = size;

@@ -13,6 +13,7 @@
 // other control kinds (checkboxes, text fields, lists, rollouts), wrapping
 // limits (clamped instead), set_main_gfx_window, set_glutIdleFunc, sync_live.
 #include "glut_platform.h"
+#include "message.h"
 #include "panel_window.h"
 
 #include <cstdio>
@@ -73,9 +74,8 @@ GLUI_RadioGroup* GLUI::add_radiogroup(int* live_var, int id, GLUI_Update_CB cb)
 GLUI_RadioButton* GLUI::add_radiobutton_to_group(GLUI_RadioGroup* group, const char* name)
 {
     if (group == nullptr) {
-        std::fprintf(stderr,
-                     "GLUI: add_radiobutton_to_group(null, \"%s\"): no group to add to; no button added\n",
-                     name != nullptr ? name : "");
+        glui_detail::say("GLUI::add_radiobutton_to_group(null, \"%s\"): no group to add to; no button added",
+                         name != nullptr ? name : "");
         return nullptr;
     }
     // Adopted (and so drawn) by the group's own panel, under the group.
@@ -89,11 +89,9 @@ GLUI_Spinner* GLUI::add_spinner(const char* name, int data_type, void* live_var,
     auto* s = new GLUI_Spinner;
     // Only int spinners exist; any other live variable is not an int to write.
     if (data_type != GLUI_SPINNER_INT) {
-        std::fprintf(
-            stderr,
-            "GLUI: add_spinner(\"%s\", data type %d): only GLUI_SPINNER_INT is supported; the spinner "
-            "keeps its own value, not the live variable's\n",
-            name != nullptr ? name : "", data_type);
+        glui_detail::say("GLUI::add_spinner(\"%s\", data type %d): only GLUI_SPINNER_INT is supported; the "
+                         "spinner keeps its own value, not the live variable's",
+                         name != nullptr ? name : "", data_type);
     } else if (live_var != nullptr) {
         s->live_var = static_cast<int*>(live_var);
         s->value = *s->live_var;

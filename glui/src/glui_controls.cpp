@@ -1,6 +1,7 @@
 // The controls: their values and live variables, and how each draws itself
 // into a panel frame with Dear ImGui widgets, at the panel's scale.
 #include "control_frame.h"
+#include "message.h"
 #include "scale.h"
 #include "theme.h"
 
@@ -59,9 +60,8 @@ void GLUI_RadioGroup::set_int_val(int v)
     // A value naming none of the buttons would leave the group showing no
     // choice at all; the old one stays instead.
     if (v < 0 || v >= static_cast<int>(buttons.size())) {
-        std::fprintf(stderr,
-                     "GLUI: GLUI_RadioGroup::set_int_val(%d): the group has %d buttons; it stays at %d\n", v,
-                     static_cast<int>(buttons.size()), value);
+        glui_detail::say("GLUI_RadioGroup::set_int_val(%d): the group has %d buttons; it stays at %d", v,
+                         static_cast<int>(buttons.size()), value);
         return;
     }
     store(v);
@@ -110,8 +110,8 @@ bool GLUI_Spinner::store(long long v)
 void GLUI_Spinner::set_int_limits(int lo, int hi, int type)
 {
     if (type != GLUI_LIMIT_NONE && type != GLUI_LIMIT_CLAMP && type != GLUI_LIMIT_WRAP) {
-        std::fprintf(stderr, "GLUI: GLUI_Spinner::set_int_limits(%d, %d, %d): unknown limit type; clamping\n",
-                     lo, hi, type);
+        glui_detail::say("GLUI_Spinner::set_int_limits(%d, %d, %d): unknown limit type; clamping", lo, hi,
+                         type);
         type = GLUI_LIMIT_CLAMP;
     }
     low = std::min(lo, hi);

@@ -2,6 +2,7 @@
 // contexts, one frame (build, draw, show, then the queued callbacks),
 // display and reshape, and sizing the window to the controls.
 #include "panel_window.h"
+#include "message.h"
 
 #include "current_scopes.h"
 #include "fonts.h"
@@ -237,9 +238,7 @@ bool Panel::drawable(int w, int h)
     const int new_height = std::min(h, static_cast<int>(limit[1]));
     if (!told_too_large) {
         told_too_large = true;
-        std::fprintf(
-            stderr,
-            "GLUI: a %dx%d panel window is larger than the renderer can draw; shrinking it to %dx%d\n", w, h,
+        say("a %dx%d panel window is larger than the renderer can draw; shrinking it to %dx%d", w, h,
             new_width, new_height);
     }
     WindowScope keep(window_id);

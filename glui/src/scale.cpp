@@ -2,6 +2,7 @@
 // Xft.dpi resource on GLUT's own X connection, else 1; and the few sizes
 // that Dear ImGui's style does not scale by itself.
 #include "scale.h"
+#include "message.h"
 
 #include "x_display.h"
 
@@ -52,15 +53,13 @@ float desktop_scale(const std::optional<std::string>& xft_dpi)
         if (const auto s = parse_scale(env)) {
             return *s;
         }
-        std::fprintf(stderr, "glui: GLUI_SCALE=%s ignored: not a number from %g to %g\n", env, MIN_SCALE,
-                     MAX_SCALE);
+        say("GLUI_SCALE=%s ignored: not a number from %g to %g", env, MIN_SCALE, MAX_SCALE);
     }
     if (const auto dpi = xft_dpi ? parse_number(xft_dpi->c_str()) : std::nullopt) {
         if (const auto s = in_range(*dpi / BASE_DPI)) {
             return *s;
         }
-        std::fprintf(stderr, "glui: Xft.dpi %g ignored: not a scale from %g to %g\n", *dpi, MIN_SCALE,
-                     MAX_SCALE);
+        say("Xft.dpi %g ignored: not a scale from %g to %g", *dpi, MIN_SCALE, MAX_SCALE);
     }
     return 1.0F;
 }
