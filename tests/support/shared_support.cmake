@@ -4,8 +4,6 @@
 # controls. Included by tests/ and bench/, whichever is built first defines it.
 include_guard(GLOBAL)
 find_package(X11 REQUIRED)
-# Only for its headers: x11.h puts GoogleTest's ahead of Xlib's.
-find_package(GTest REQUIRED)
 
 set(shared_support_dir ${CMAKE_CURRENT_LIST_DIR})
 add_library(shared_support STATIC
@@ -17,4 +15,4 @@ add_library(shared_support STATIC
   ${shared_support_dir}/image.cpp
   ${shared_support_dir}/panel_layout.cpp)
 target_include_directories(shared_support PUBLIC ${shared_support_dir})
-target_link_libraries(shared_support PUBLIC demo_core GTest::gtest X11::X11 X11::Xtst PRIVATE demo_warnings)
+target_link_libraries(shared_support PUBLIC demo_core X11::X11 X11::Xtst PRIVATE demo_warnings)

@@ -4,10 +4,10 @@
 
 #include "image.h"
 
-// GoogleTest ahead of Xlib, whose None macro breaks GoogleTest's headers
-// when they come after it, as they do in tests that include this first.
-#include <gtest/gtest.h>
-
+// Xlib's None macro breaks GoogleTest's headers when they come after it, as
+// they do in tests that include this first: the tests' build puts
+// GoogleTest's ahead of every source (tests/CMakeLists.txt), so the benchmark,
+// which shares this header, builds without GoogleTest.
 #include <X11/Xlib.h>
 
 #include <chrono>
