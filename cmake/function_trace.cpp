@@ -42,7 +42,8 @@ __attribute__((constructor)) void open_log()
 
 extern "C" {
 
-void __cyg_profile_func_enter(void* function, void* /*call_site*/)
+// The names GCC calls for -finstrument-functions.
+void __cyg_profile_func_enter(void* function, void* /*call_site*/) // NOLINT(bugprone-reserved-identifier)
 {
     ++depth;
     if (log_file == nullptr) {
@@ -57,7 +58,7 @@ void __cyg_profile_func_enter(void* function, void* /*call_site*/)
                  static_cast<std::uintmax_t>(reinterpret_cast<std::uintptr_t>(function) - base));
 }
 
-void __cyg_profile_func_exit(void* /*function*/, void* /*call_site*/)
+void __cyg_profile_func_exit(void* /*function*/, void* /*call_site*/) // NOLINT(bugprone-reserved-identifier)
 {
     --depth;
 }
