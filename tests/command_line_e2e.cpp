@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -173,7 +174,13 @@ TEST_P(GeometryOffScreen, IsSaidOnceAndTheProgramRunsUntilExit)
     const auto status = process.wait_exit(CHANGE_DEADLINE);
     ASSERT_TRUE(status.has_value()) << "still running after Exit";
     EXPECT_EQ(exit_code(*status), 0);
-    EXPECT_EQ(lines_of(read_text(err_path)).size(), 1U) << read_text(err_path);
+    // Said once in the whole run (the sanitizers may add their report at
+    // the exit).
+    const std::vector<std::string> lines = lines_of(read_text(err_path));
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.rfind("teapot-demo:", 0) == 0; }),
+              1)
+        << read_text(err_path);
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, GeometryOffScreen, testing::ValuesIn(OFF_SCREEN),
