@@ -9,13 +9,6 @@
 
 #include <cmath>
 
-void advance_animation()
-{
-    // The position uses the phase from before this tick's step.
-    teapot_x = std::cos(phase) * TEAPOT_SWING;
-    phase = (speed * PI_APPROX) / 180 + phase;
-}
-
 void timer(int /*value*/)
 {
     // After an event in the panel its window stays current; the redraw
@@ -25,7 +18,9 @@ void timer(int /*value*/)
         // The frame answering this request is drawn after the callback
         // returns, so it shows the position set below.
         glutPostRedisplay();
-        advance_animation();
+        // The position uses the phase from before this tick's step.
+        teapot_x = std::cos(phase) * TEAPOT_SWING;
+        phase = (speed * PI_APPROX) / 180 + phase;
     }
     glutTimerFunc(TIMER_INTERVAL_MS, timer, 0);
 }

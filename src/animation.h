@@ -4,5 +4,4 @@
 
 constexpr unsigned TIMER_INTERVAL_MS = 100; // one tick of the animation
 
-void timer(int value);    // GLUT timer callback; re-arms itself every tick
-void advance_animation(); // one running tick's motion: teapot_x from the phase, then the phase steps
+void timer(int value); // GLUT timer callback; re-arms itself every tick

@@ -1,6 +1,7 @@
 // The command line as the program reads it ahead of GLUT. freeglut copies a
 // width and height of 0 from XParseGeometry when a -geometry value gives none
-// (so "+100+100" ends in a BadValue), and it waits for each window to be
+// (so "+100+100" ends in a BadValue), Xlib lets a number wrap past the 16
+// bits X keeps (and negates INT_MIN), and freeglut waits for each window to be
 // mapped, which an iconic window under a window manager never is until the
 // user restores it; both are mended here, the rest is left to freeglut.
 #include "command_line.h"
@@ -8,10 +9,6 @@
 #include "startup.h"
 #include "usage_text.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -43,29 +40,86 @@ static const char* const VERSION_TEXT = "teapot-demo " DEMO_VERSION "\n"
 // through argv, so they must outlive it.
 static std::list<std::string> completed_geometries;
 
-// `text` with the parts X allows to be left out filled in from the main
-// window's defaults, so freeglut receives a size and a place; an empty string
-// when X cannot read it or it asks for a window of no pixels.
+// One number of a geometry at `*at`, digits only, moved past; false when
+// there is none or it is beyond what X holds. The digits are bounded as they
+// are read, so no length of them can overflow.
+static bool read_bounded(const char** at, int* value)
+{
+    const char* p = *at;
+    int result = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        result = result * 10 + (*p - '0');
+        if (result > X_COORDINATE_MAX) {
+            return false;
+        }
+    }
+    if (p == *at) {
+        return false;
+    }
+    *at = p;
+    *value = result;
+    return true;
+}
+
+// An offset after its "+" or "-": X also takes a sign of its own, "+-5"
+// being 5 pixels left of the screen's edge.
+static bool read_offset(const char** at, int* value)
+{
+    const char sign = **at;
+    if (sign == '+' || sign == '-') {
+        ++*at;
+    }
+    if (!read_bounded(at, value)) {
+        return false;
+    }
+    *value = sign == '-' ? -*value : *value;
+    return true;
+}
+
+// `text` as X reads it, [=][WIDTH][{xX}HEIGHT][{+-}X[{+-}Y]], with the parts
+// left out filled in from the main window's defaults, so freeglut receives a
+// size and a place; an empty string when X cannot read it, it asks for a
+// window of no pixels, or a number is beyond the 16 bits X keeps.
 static std::string complete_geometry(const char* text)
 {
+    int width = MAIN_WINDOW_WIDTH;
+    int height = MAIN_WINDOW_HEIGHT;
     int x = MAIN_WINDOW_X;
     int y = MAIN_WINDOW_Y;
-    unsigned width = MAIN_WINDOW_WIDTH;
-    unsigned height = MAIN_WINDOW_HEIGHT;
-    const int mask = XParseGeometry(text, &x, &y, &width, &height);
-    if (mask == NoValue || width == 0 || height == 0) {
+    char x_sign = '+';
+    char y_sign = '+';
+    const char* at = text;
+    at += *at == '=' ? 1 : 0;
+    // As in X, a value that starts with neither a sign nor "x" starts with
+    // the width.
+    if (*at != '+' && *at != '-' && *at != 'x' && !read_bounded(&at, &width)) {
         return {};
     }
-    width = std::min<unsigned>(width, X_COORDINATE_MAX);
-    height = std::min<unsigned>(height, X_COORDINATE_MAX);
+    if (*at == 'x' || *at == 'X') {
+        ++at;
+        if (!read_bounded(&at, &height)) {
+            return {};
+        }
+    }
     // "-0" is not "+0": it puts the window's far edge on the screen's edge,
     // which freeglut works out from the sign once it knows the screen.
-    const char x_sign = (mask & XNegative) != 0 ? '-' : '+';
-    const char y_sign = (mask & YNegative) != 0 ? '-' : '+';
-    const int x_offset = std::min(std::abs(x), X_COORDINATE_MAX);
-    const int y_offset = std::min(std::abs(y), X_COORDINATE_MAX);
-    return std::to_string(width) + "x" + std::to_string(height) + x_sign + std::to_string(x_offset) + y_sign +
-           std::to_string(y_offset);
+    if (*at == '+' || *at == '-') {
+        x_sign = *at++;
+        if (!read_offset(&at, &x)) {
+            return {};
+        }
+        if (*at == '+' || *at == '-') {
+            y_sign = *at++;
+            if (!read_offset(&at, &y)) {
+                return {};
+            }
+        }
+    }
+    if (*at != '\0' || width == 0 || height == 0) {
+        return {};
+    }
+    return std::to_string(width) + "x" + std::to_string(height) + x_sign + std::to_string(x) + y_sign +
+           std::to_string(y);
 }
 
 // A write that fails (a full disk, a closed pipe, >/dev/full) is said on
@@ -119,9 +173,10 @@ ProgramOptions read_command_line(int* argc, char** argv)
     }
     if (bad_geometry != nullptr) {
         std::fprintf(stderr,
-                     "teapot-demo: bad -geometry \"%s\": expected WIDTHxHEIGHT+X+Y, a size of at least 1x1 "
-                     "and either part optional (e.g. 320x240+10+10, 800x600, +100+100)\n",
-                     bad_geometry);
+                     "teapot-demo: bad -geometry \"%s\": expected WIDTHxHEIGHT+X+Y, a size of at least 1x1, "
+                     "no number above %d and either part optional (e.g. 320x240+10+10, 800x600, "
+                     "+100+100)\n",
+                     bad_geometry, X_COORDINATE_MAX);
         std::exit(USAGE_ERROR);
     }
     return options;

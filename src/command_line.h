@@ -9,8 +9,8 @@ struct ProgramOptions {
 
 // --help or --version: prints the usage or the version and exits with 0,
 // before any display is opened (with 1 and a line on stderr when standard
-// output cannot be written). A -geometry value that X cannot read: one
-// line on stderr and exit status 2. Otherwise every -geometry value is made
+// output cannot be written). A -geometry value that X cannot read or hold
+// (a number beyond 32767): one line on stderr and exit status 2. Otherwise every -geometry value is made
 // complete (the parts it left out take the main window's defaults), -iconic
 // is taken out of argc / argv, and everything else is left for glutInit.
 ProgramOptions read_command_line(int* argc, char** argv);

@@ -2,8 +2,6 @@
 // frame (a yellow wire teapot beside white axes with tick marks).
 #include "scene.h"
 
-#include "viewport_limit.h"
-
 #include <GL/glut.h>
 
 #include <cmath>
@@ -44,9 +42,6 @@ void reshape(int width, int height)
 {
     window_width = width;
     window_height = height;
-    if (!within_viewport_limit(width, height)) {
-        return; // being shrunk: the reshape at the smaller size sets the camera
-    }
     glViewport(0, 0, width, height);
 
     // No matrix mode is ever selected: perspective and look-at both go onto
@@ -89,11 +84,6 @@ static void draw_axes()
 
 void display()
 {
-    // A frame at a size the renderer cannot draw would crash it; the window
-    // is being shrunk, and the new size brings a frame of its own.
-    if (!within_viewport_limit(window_width, window_height)) {
-        return;
-    }
     reshape(window_width, window_height);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 

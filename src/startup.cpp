@@ -1,51 +1,32 @@
 // Start-up in its fixed order: window parameters, GLUT, the main window and
-// its handlers, the scene defaults, then the panel. The main window is
-// created first and no window after the panel.
+// its handlers, the scene defaults, then the panel; main() then enters the
+// event loop. The main window is created first and no window after the
+// panel. The platform's mends (platform_mends.h) come at their named points.
 #include "startup.h"
 
 #include "animation.h"
-#include "command_line.h"
 #include "controls.h"
+#include "platform_mends.h"
 #include "scene.h"
-#include "viewport_limit.h"
-#include "window_system.h"
 
-#include <GL/glui.h>
 #include <GL/glut.h>
 
 #include <cstdlib>
 
-// Both windows go to their icons once they exist. freeglut's own -iconic
-// would wait inside glutCreateWindow until the user restored each window,
-// with nothing answering in the meantime. Without a window manager there is
-// no icon to go to, and the windows stay as they are, as X leaves them.
-static void iconify_windows()
-{
-    if (!window_manager_running()) {
-        return;
-    }
-    glutSetWindow(panel->get_glut_window_id());
-    glutIconifyWindow();
-    glutSetWindow(main_window);
-    glutIconifyWindow();
-}
-
 void start_up(int* argc, char** argv)
 {
-    const ProgramOptions options = read_command_line(argc, argv);
+    take_program_arguments(argc, argv);
+
     // Set before glutInit so that -geometry on the command line still wins.
     glutInitWindowPosition(MAIN_WINDOW_X, MAIN_WINDOW_Y);
     glutInitWindowSize(MAIN_WINDOW_WIDTH, MAIN_WINDOW_HEIGHT);
     glutInit(argc, argv);
-    cap_initial_window_size();
+    fit_asked_window_to_screen();
+
     // RGB and single-buffered are both 0: a depth buffer is all that is asked.
     glutInitDisplayMode(GLUT_DEPTH);
     main_window = glutCreateWindow("GLUT test");
-    // The panel takes its class and icon from this window, the one current
-    // when it is made.
-    set_window_class();
-    set_window_icon();
-    restore_asked_window_size();
+    label_main_window();
 
     glutReshapeFunc(reshape);
     glutDisplayFunc(display);
@@ -53,13 +34,12 @@ void start_up(int* argc, char** argv)
     glutKeyboardFunc(keyboard);
     glutSpecialFunc(special_key);
     glutMouseFunc(mouse);
+    keep_main_window_within_renderer_limit();
 
     // The clear colour and depth test belong to the main window's context.
     init_scene();
     build_panel();
-    if (options.iconic) {
-        iconify_windows();
-    }
+    iconify_windows_if_asked();
 }
 
 void quit_program()

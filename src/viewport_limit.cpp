@@ -34,24 +34,27 @@ void restore_asked_window_size()
     if (asked_width == 0) {
         return;
     }
-    const bool fits = within_viewport_limit(asked_width, asked_height);
-    if (fits) {
+    if (beyond_renderer_limit(asked_width, asked_height)) {
+        shrink_to_renderer_limit(asked_width, asked_height);
+    } else {
         glutReshapeWindow(asked_width, asked_height);
     }
 }
 
-bool within_viewport_limit(int width, int height)
+bool beyond_renderer_limit(int width, int height)
 {
     if (max_viewport[0] == 0) {
         glGetIntegerv(GL_MAX_VIEWPORT_DIMS, max_viewport);
         if (max_viewport[0] <= 0 || max_viewport[1] <= 0) {
             max_viewport[0] = max_viewport[1] = 0;
-            return true; // no context to ask: nothing is drawn either
+            return false; // no context to ask: nothing is drawn either
         }
     }
-    if (width <= max_viewport[0] && height <= max_viewport[1]) {
-        return true;
-    }
+    return width > max_viewport[0] || height > max_viewport[1];
+}
+
+void shrink_to_renderer_limit(int width, int height)
+{
     const int new_width = std::min(width, static_cast<int>(max_viewport[0]));
     const int new_height = std::min(height, static_cast<int>(max_viewport[1]));
     if (!said_so) {
@@ -62,5 +65,4 @@ bool within_viewport_limit(int width, int height)
                      width, height, max_viewport[0], max_viewport[1], new_width, new_height);
     }
     glutReshapeWindow(new_width, new_height);
-    return false;
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,6 +19,15 @@ namespace {
 // The test's Xvfb screen (see display.cpp).
 constexpr int SCREEN_WIDTH = 1280;
 constexpr int SCREEN_HEIGHT = 1024;
+
+// Everything in the file at `path`; "" while there is none.
+std::string read_text(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 struct AcceptedGeometry {
     const char* name;
@@ -42,6 +52,8 @@ const AcceptedGeometry ACCEPTED[] = {
     {"WithEqualsSign", "=320x240+10+20", {10, 20, 320, 240}},
     {"CapitalX", "320X240+10+20", {10, 20, 320, 240}},
     {"NegativeOffsets", "320x240-10-20", {SCREEN_WIDTH - 320 - 10, SCREEN_HEIGHT - 240 - 20, 320, 240}},
+    {"LargestPlaceOnTheScreen", "10x10+1270+1014", {1270, 1014, 10, 10}},
+    {"ManyLeadingZeros", "+0+000000000000000000000000000100", {0, 100, 640, 480}},
 };
 
 class GeometryAccepted : public testing::TestWithParam<AcceptedGeometry> {};
@@ -77,10 +89,28 @@ void PrintTo(const RejectedGeometry& g, std::ostream* os)
     *os << '"' << g.value << '"';
 }
 
-// XParseGeometry refuses all but the last two, which ask for no pixels.
+// XParseGeometry refuses the first six; the next two ask for no pixels; the
+// rest hold a number beyond the 16 bits X keeps, or one that wraps a 32-bit
+// int (and Xlib's negation of INT_MIN) while it is read.
 const RejectedGeometry REJECTED[] = {
-    {"Word", "garbage"},          {"Empty", ""},        {"WidthThenX", "640x"}, {"TrailingSign", "640x480+"},
-    {"LeadingSpace", " 640x480"}, {"EqualsAlone", "="}, {"ZeroSize", "0x0"},    {"ZeroHeight", "640x0+10+10"},
+    {"Word", "garbage"},
+    {"Empty", ""},
+    {"WidthThenX", "640x"},
+    {"TrailingSign", "640x480+"},
+    {"LeadingSpace", " 640x480"},
+    {"EqualsAlone", "="},
+    {"ZeroSize", "0x0"},
+    {"ZeroHeight", "640x0+10+10"},
+    {"XOffsetPastInt", "+2147483648+0"},
+    {"BothOffsetsIntMin", "-2147483648-2147483648"},
+    {"YOffsetPastInt", "-0+2147483649"},
+    {"WidthUnsignedMax", "4294967295x10"},
+    {"WidthPastUnsigned", "4294967296x10"},
+    {"HeightPastUnsigned", "10x4294967296"},
+    {"WidthPastX", "32768x10"},
+    {"XOffsetPastX", "+32768+0"},
+    {"NegativeYOffsetPastX", "+0-32768"},
+    {"FarOffTheScreen", "-99999-99999"},
 };
 
 class GeometryRejected : public testing::TestWithParam<RejectedGeometry> {};
@@ -96,6 +126,64 @@ TEST_P(GeometryRejected, GivesOneLineAndStatusTwoBeforeOpeningADisplay)
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, GeometryRejected, testing::ValuesIn(REJECTED),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A place X can hold but that shows no part of the window on the screen.
+struct OffScreenPlace {
+    const char* name;
+    const char* value;
+    const char* said; // what stderr names: the window's size and place
+};
+
+void PrintTo(const OffScreenPlace& p, std::ostream* os)
+{
+    *os << p.value;
+}
+
+// The screen they are compared with is freeglut's, the test's Xvfb screen; a
+// "-" offset is from its far edge.
+const OffScreenPlace OFF_SCREEN[] = {
+    {"BeyondTheBottomRight", "+5000+5000", "640x480 main window at +5000+5000"},
+    {"JustPastTheRightEdge", "+1280+0", "640x480 main window at +1280+0"},
+    {"FarestLeftAndUp", "-32767-32767", "640x480 main window at -32127-32223"},
+    {"AboveTheTop", "100x100+0-1024", "100x100 main window at +0-100"},
+};
+
+class GeometryOffScreen : public testing::TestWithParam<OffScreenPlace> {};
+
+TEST_P(GeometryOffScreen, IsSaidOnceAndTheProgramRunsUntilExit)
+{
+    const OffScreenPlace& place = GetParam();
+    const ScratchDir scratch;
+    const std::string err_path = (scratch.path() / "stderr").string();
+    ChildProcess process(DEMO_BINARY, {"-geometry", place.value}, err_path);
+    XConnection x;
+    const auto panel = x.wait_for_window("GLUI test", SHOW_DEADLINE);
+    ASSERT_TRUE(panel.has_value()) << "no panel; the program " << (process.running() ? "runs" : "ended");
+    std::optional<PanelControls> controls;
+    ASSERT_TRUE(
+        wait_until([&] { return (controls = find_controls(x.capture(*panel))).has_value(); }, SHOW_DEADLINE));
+    // The panel is built after the main window, so the line is written by now.
+    const std::vector<std::string> said = lines_of(read_text(err_path));
+    ASSERT_EQ(said.size(), 1U) << read_text(err_path);
+    EXPECT_NE(said[0].find(place.said), std::string::npos) << said[0];
+    const std::string screen = std::to_string(SCREEN_WIDTH) + "x" + std::to_string(SCREEN_HEIGHT) + " screen";
+    EXPECT_NE(said[0].find(screen), std::string::npos) << said[0];
+
+    x.click(*panel, centre_x(controls->exit), centre_y(controls->exit));
+    const auto status = process.wait_exit(CHANGE_DEADLINE);
+    ASSERT_TRUE(status.has_value()) << "still running after Exit";
+    EXPECT_EQ(exit_code(*status), 0);
+    // Said once in the whole run (the sanitizers may add their report at
+    // the exit).
+    const std::vector<std::string> lines = lines_of(read_text(err_path));
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.rfind("teapot-demo:", 0) == 0; }),
+              1)
+        << read_text(err_path);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, GeometryOffScreen, testing::ValuesIn(OFF_SCREEN),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, HelpPrintsTheUsageAndExitsZeroWithoutADisplay)
