@@ -53,7 +53,8 @@ class Actions {
             demo.type_speed(std::to_string(speed) + (enter ? "\n" : ""));
             what << " type " << speed << (enter ? "+Enter" : "");
         } else if (roll == 4) {
-            static const unsigned long keys[] = {XK_r, XK_Left, XK_Right, XK_Up, XK_Down, XK_Page_Up, XK_Page_Down};
+            static const unsigned long keys[] = {XK_r,    XK_Left,    XK_Right,    XK_Up,
+                                                 XK_Down, XK_Page_Up, XK_Page_Down};
             const unsigned long k = keys[pick(std::size(keys))];
             demo.press(k);
             what << " key " << k;
@@ -130,8 +131,9 @@ TEST(LateClick, TwoQuickStartStopClicksAfterRandomInputLeaveTheTeapotMoving)
                 const auto later = until_moving(demo, CHANGE_DEADLINE);
                 ADD_FAILURE() << "seed " << seed << " pair " << pair << ": still stopped "
                               << TAKES_EFFECT_DEADLINE.count() << " ms after the clicks"
-                              << (later <= CHANGE_DEADLINE ? ", moving " + std::to_string(later.count()) + " ms later"
-                                                           : ", and 10 s later")
+                              << (later <= CHANGE_DEADLINE
+                                      ? ", moving " + std::to_string(later.count()) + " ms later"
+                                      : ", and 10 s later")
                               << "; the actions before:" << what.str();
                 ASSERT_LE(later, CHANGE_DEADLINE) << "a click was lost";
             }
