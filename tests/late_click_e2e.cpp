@@ -57,7 +57,7 @@ class Actions {
                                                  XK_Down, XK_Page_Up, XK_Page_Down};
             const unsigned long k = keys[pick(std::size(keys))];
             demo.press(k);
-            what << " key " << k;
+            what << " key " << XKeysymToString(k);
         } else {
             const bool panel = pick(2) == 0;
             const int px = static_cast<int>(pick(200));
