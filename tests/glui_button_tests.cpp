@@ -3,6 +3,7 @@
 // are all counted.
 #include "panel_fixture.h"
 
+#include <algorithm>
 #include <climits>
 
 class ButtonTest : public PanelTest {};
@@ -67,6 +68,27 @@ TEST_F(ButtonTest, BackToBackClicksAreAllCounted)
     }
     ASSERT_TRUE(sync());
     EXPECT_EQ(call_ids(), (std::vector<int>{ID_START, ID_START, ID_START, ID_START, ID_START, ID_EXIT}));
+}
+
+// So many that the panel queues them and its check of what X still holds
+// runs in the middle: a release still in the queue is no lost release.
+TEST_F(ButtonTest, AFloodOfClicksIsAllCounted)
+{
+    build_demo_panel();
+    show();
+    const Box r = rect(start);
+    x.move_pointer(xwin, centre_x(r), centre_y(r));
+    constexpr int CLICKS = 1000;
+    for (int i = 0; i < CLICKS; ++i) {
+        x.button(1, true);
+        x.button(1, false);
+    }
+    ASSERT_TRUE(sync());
+    std::vector<int> expected(CLICKS, ID_START);
+    expected.push_back(ID_EXIT);
+    const std::vector<int> got = call_ids();
+    EXPECT_EQ(std::count(got.begin(), got.end(), ID_START), CLICKS);
+    EXPECT_EQ(got, expected);
 }
 
 TEST_F(ButtonTest, BackToBackArrowClicksStepOnceEach)

@@ -1,26 +1,35 @@
 // The repeat of a held spinner arrow: which arrow is down, its timer, and
-// the steps it takes, whose callbacks go through the panel's one queue.
+// the frames in which it takes its next steps.
 #include "arrow_repeat.h"
-
-#include "glut_platform.h"
 
 namespace glui_detail {
 
 constexpr unsigned REPEAT_DELAY_MS = 400;   // an arrow held this long starts repeating
 constexpr unsigned REPEAT_INTERVAL_MS = 80; // then steps this often
 
-void ArrowRepeat::seen(GLUI_Spinner* s, int arrow_step, bool activated, bool active, bool is_hovered)
+bool ArrowRepeat::seen(const GLUI_Spinner* s, int arrow_step, bool activated, bool active, bool is_hovered)
 {
     if (activated) {
         spinner = s;
         step = arrow_step;
         hovered = is_hovered;
         went_down = true;
-    } else if (active) {
+        step_due = false;
+        return true;
+    }
+    if (active) {
         hovered = is_hovered;
-    } else if (spinner == s && step == arrow_step) {
+        // The pointer may have left the arrow since the tick: no step then.
+        const bool steps = step_due && spinner == s && step == arrow_step && hovered;
+        if (spinner == s && step == arrow_step) {
+            step_due = false;
+        }
+        return steps;
+    }
+    if (spinner == s && step == arrow_step) {
         let_go();
     }
+    return false;
 }
 
 void ArrowRepeat::let_go()
@@ -28,6 +37,7 @@ void ArrowRepeat::let_go()
     spinner = nullptr;
     step = 0;
     hovered = false;
+    step_due = false;
 }
 
 void ArrowRepeat::after_frame()
@@ -41,24 +51,24 @@ void ArrowRepeat::after_frame()
 void ArrowRepeat::arm(unsigned ms)
 {
     ++timers_pending;
-    start_timer(ms, &panel, PanelTimer::arrow_repeat);
+    host.start_input_timer(ms, PanelTimer::arrow_repeat);
 }
 
-bool ArrowRepeat::tick(CallbackQueue& callbacks)
+void ArrowRepeat::tick()
 {
     // Only the latest timer carries on; one armed by an earlier press that
     // has not fired yet just runs out.
     if (--timers_pending > 0 || spinner == nullptr) {
-        return false;
+        return;
     }
-    bool stepped = false;
-    if (hovered && spinner->store(static_cast<long long>(spinner->value) + step)) {
-        spinner->show_value();
-        callbacks.add(*spinner);
-        stepped = true;
+    if (hovered) {
+        step_due = true;
+        host.frame_needed();
     }
-    arm(REPEAT_INTERVAL_MS);
-    return stepped;
+    // The frame may have seen the arrow let go.
+    if (spinner != nullptr) {
+        arm(REPEAT_INTERVAL_MS);
+    }
 }
 
 } // namespace glui_detail

@@ -3,34 +3,35 @@
 // pointer stays on it. Internal to the library.
 #pragma once
 
-#include "callback_queue.h"
+#include "panel_input.h"
 
 #include <GL/glui.h>
 
 namespace glui_detail {
 
-class Panel;
-
+// The repeat takes no step itself: each tick asks for a frame, in which the
+// held arrow steps its spinner as a click does (ControlFrame::arrow).
 class ArrowRepeat {
   public:
-    explicit ArrowRepeat(const Panel& panel) : panel(panel) {}
+    explicit ArrowRepeat(InputHost& host) : host(host) {}
 
-    // Each frame, for each arrow: what ImGui says of the arrow button.
-    void seen(GLUI_Spinner* spinner, int step, bool activated, bool active, bool hovered);
+    // Each frame, for each arrow: what ImGui says of the arrow button. True
+    // when the arrow takes a step in this frame: it went down, or it is held
+    // on the pointer and a repeat step is due.
+    bool seen(const GLUI_Spinner* spinner, int step, bool activated, bool active, bool hovered);
     void after_frame(); // arms the first repeat when an arrow went down in the frame
     void let_go();      // the button went up where the panel did not see it
-    // The repeat timer fired: the held spinner takes one more step, its
-    // callback queued on `callbacks`. True when the value changed.
-    bool tick(CallbackQueue& callbacks);
+    void tick();        // the repeat timer fired: a frame for the next step, if one is due
     bool pending() const { return timers_pending > 0; }
 
   private:
     void arm(unsigned ms);
-    const Panel& panel;
-    GLUI_Spinner* spinner = nullptr; // the arrow held down, if any
+    InputHost& host;
+    const GLUI_Spinner* spinner = nullptr; // the arrow held down, if any
     int step = 0;
     bool hovered = false;   // the arrow repeats only while the pointer is on it
     bool went_down = false; // in the latest frame: the timer is to be armed
+    bool step_due = false;  // a tick asked for a step in the frame it runs
     int timers_pending = 0; // armed and not yet fired
 };
 

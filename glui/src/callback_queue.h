@@ -1,6 +1,7 @@
 // The one road by which a control's callback reaches the program: queued
-// while the panel works on an event (a frame, a held arrow's repeat step)
-// and run once that work is over. Internal to the library.
+// by ControlFrame::notify while a frame is built (a held arrow's repeat
+// step too has a frame of its own) and run once the frame is over.
+// Internal to the library.
 #pragma once
 
 #include <GL/glui.h>

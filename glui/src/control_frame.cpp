@@ -67,13 +67,13 @@ void ControlFrame::end_edit()
     }
 }
 
-void ControlFrame::arrow(GLUI_Spinner* spinner, int step)
+bool ControlFrame::arrow(const GLUI_Spinner* spinner, int step)
 {
     if (measuring()) {
-        return;
+        return false;
     }
     const bool hovered = ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
-    sinks->arrows.seen(spinner, step, ImGui::IsItemActivated(), ImGui::IsItemActive(), hovered);
+    return sinks->arrows.seen(spinner, step, ImGui::IsItemActivated(), ImGui::IsItemActive(), hovered);
 }
 
 } // namespace glui_detail

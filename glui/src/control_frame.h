@@ -48,7 +48,9 @@ class ControlFrame {
     bool before_text_field();
     void after_text_field(bool active);
     void end_edit(); // the field's edit ends in this frame, before the field is drawn
-    void arrow(GLUI_Spinner* spinner, int step); // after an arrow button
+    // After an arrow button: true when it steps its spinner in this frame,
+    // pressed or held long enough (see ArrowRepeat).
+    bool arrow(const GLUI_Spinner* spinner, int step);
 
   private:
     FrameSinks* sinks;

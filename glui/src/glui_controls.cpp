@@ -209,14 +209,14 @@ void GLUI_Spinner::draw_field(ControlFrame& frame)
 
 void GLUI_Spinner::draw_arrow(ControlFrame& frame, int step)
 {
-    // The step is taken when the arrow goes down; while it stays down the
-    // panel's repeat timer takes the next ones.
+    // The step is taken when the arrow goes down, and again in each frame
+    // the panel's repeat timer asks for while it stays down: every step
+    // takes this one road, so each one's callback is queued like a click's.
     ImGui::ArrowButton(step < 0 ? "##down" : "##up", step < 0 ? ImGuiDir_Down : ImGuiDir_Up);
-    if (ImGui::IsItemActivated() && store(static_cast<long long>(value) + step)) {
+    frame.record(this, step < 0 ? Part::spinner_down : Part::spinner_up);
+    if (frame.arrow(this, step) && store(static_cast<long long>(value) + step)) {
         frame.notify(*this);
     }
-    frame.record(this, step < 0 ? Part::spinner_down : Part::spinner_up);
-    frame.arrow(this, step);
 }
 
 void GLUI_Spinner::draw(ControlFrame& frame)

@@ -264,14 +264,25 @@ void PanelInput::held_tick()
     // X itself says what is still held and where the keyboard goes.
     held_check_pending = false;
     if (!anything_held()) {
+        seen_gone = false;
+        return;
+    }
+    if (!queued.empty()) {
+        // X is ahead of the queue: a release it has had may still wait
+        // there, and letting go now would lose that click.
+        watch_held();
         return;
     }
     const HeldInX now = held_in_x(x);
     const bool keys_gone = !held_keys.empty() && (!now.key_down || !now.focused);
     const bool buttons_gone = !now.button_down && buttons_down();
-    if (keys_gone || buttons_gone) {
+    // Twice in a row: a release that came just after GLUT last read its
+    // events waits unread while X already says the button is up.
+    const bool gone = keys_gone || buttons_gone;
+    if (gone && seen_gone) {
         let_go(keys_gone, buttons_gone);
     }
+    seen_gone = gone && !seen_gone;
     watch_held();
 }
 

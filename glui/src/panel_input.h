@@ -94,9 +94,10 @@ class PanelInput {
     int pointer_y = -1;
     int framed_x = -1; // the pointer as the latest input frame saw it
     int framed_y = -1;
-    bool held_check_pending = false;                   // the held-input check timer is armed
-    std::deque<InputEvent> queued;                     // input waiting for the main loop's next turn
-    bool drain_pending = false;                        // the queued-input timer is armed
+    bool held_check_pending = false; // the held-input check timer is armed
+    bool seen_gone = false;          // the latest check found held input that X has let go of
+    std::deque<InputEvent> queued;   // input waiting for the main loop's next turn
+    bool drain_pending = false;      // the queued-input timer is armed
     std::chrono::steady_clock::time_point slice_start; // when the current run of input work began
     std::chrono::steady_clock::time_point work_end;    // when input work last stopped
 };

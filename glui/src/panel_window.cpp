@@ -88,8 +88,8 @@ Panel::Panel(const char* title, int x, int y)
     }
     measure_ctx = new_context(contexts_share_fonts() ? shown_fonts : nullptr, scale, false);
     nav = std::make_unique<KeyboardNav>();
-    arrows = std::make_unique<ArrowRepeat>(*this);
     InputHost& host = *this;
+    arrows = std::make_unique<ArrowRepeat>(host);
     in = std::make_unique<PanelInput>(host, ctx, *nav, *arrows);
 }
 
@@ -168,10 +168,7 @@ void Panel::timer(PanelTimer which)
         open();
         break;
     case PanelTimer::arrow_repeat:
-        if (arrows->tick(callbacks)) {
-            glutPostWindowRedisplay(window_id);
-        }
-        callbacks.run();
+        arrows->tick();
         break;
     case PanelTimer::held_check:
         in->held_tick();

@@ -35,7 +35,6 @@ class GLUI;
 namespace glui_detail {
 class ControlFrame; // one frame of a panel being built (library internal)
 class Panel;        // the window and ImGui state behind a GLUI (library internal)
-class ArrowRepeat;  // a held spinner arrow's repeat (library internal)
 } // namespace glui_detail
 
 // Base of every control: its user id, callback and the panel it sits on.
@@ -110,7 +109,6 @@ class GLUI_Spinner : public GLUI_Control {
 
   private:
     friend class GLUI;
-    friend class glui_detail::ArrowRepeat;
     GLUI_Spinner() = default;
     void draw(glui_detail::ControlFrame& frame) override;
     void draw_field(glui_detail::ControlFrame& frame);           // the text field, committed when left
