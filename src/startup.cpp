@@ -36,7 +36,7 @@ void start_up(int* argc, char** argv)
     // Set before glutInit so that -geometry on the command line still wins.
     glutInitWindowPosition(MAIN_WINDOW_X, MAIN_WINDOW_Y);
     glutInitWindowSize(MAIN_WINDOW_WIDTH, MAIN_WINDOW_HEIGHT);
-    glutInit(argc, argv);
+    init_glut(argc, argv);
     cap_initial_window_size();
     // RGB and single-buffered are both 0: a depth buffer is all that is asked.
     glutInitDisplayMode(GLUT_DEPTH);
@@ -53,6 +53,7 @@ void start_up(int* argc, char** argv)
     glutKeyboardFunc(keyboard);
     glutSpecialFunc(special_key);
     glutMouseFunc(mouse);
+    end_with_main_window();
 
     // The clear colour and depth test belong to the main window's context.
     init_scene();
