@@ -60,8 +60,8 @@ bool window_manager_running()
     return XGetSelectionOwner(display, XInternAtom(display, selection.c_str(), False)) != None;
 }
 
-static Window stale_check_window = None; // named by the root, gone: seen while glutInit runs
-static XErrorHandler xlib_handler = nullptr;  // Xlib's own, for every other error then
+static Window stale_check_window = None;     // named by the root, gone: seen while glutInit runs
+static XErrorHandler xlib_handler = nullptr; // Xlib's own, for every other error then
 static const char* program_path = "";
 
 static int on_init_x_error(Display* display, XErrorEvent* error)
@@ -78,11 +78,12 @@ static int on_init_x_error(Display* display, XErrorEvent* error)
 static void on_init_freeglut_error(const char* format, va_list args)
 {
     if (stale_check_window != None) {
-        std::fprintf(stderr,
-                     "teapot-demo: the root window names 0x%lx as its window manager's check window, which no "
-                     "longer exists (a window manager that died?); starting as without one (`xprop -root "
-                     "-remove _NET_SUPPORTING_WM_CHECK` clears the stale name)\n",
-                     stale_check_window);
+        std::fprintf(
+            stderr,
+            "teapot-demo: the root window names 0x%lx as its window manager's check window, which no "
+            "longer exists (a window manager that died?); starting as without one (`xprop -root "
+            "-remove _NET_SUPPORTING_WM_CHECK` clears the stale name)\n",
+            stale_check_window);
         stale_check_window = None;
         return;
     }

@@ -16,7 +16,7 @@ namespace glui_detail {
 
 struct Registered {
     const GLUI* owner;
-    Panel* panel;            // null once gone: places handed to timers stay valid
+    Panel* panel;           // null once gone: places handed to timers stay valid
     unsigned long x_window; // behind the panel's GLUT window, once watched; 0 before
 };
 
@@ -108,7 +108,8 @@ Panel* panel_at(int place)
 // stays with its owner, whose calls then reach no window.
 static void let_go(Registered& r)
 {
-    say("the panel's window (X window 0x%lx) was destroyed by another X client; going on without it", r.x_window);
+    say("the panel's window (X window 0x%lx) was destroyed by another X client; going on without it",
+        r.x_window);
     const int window = r.panel->window();
     r.panel = nullptr;
     glutDestroyWindow(window);

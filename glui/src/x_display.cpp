@@ -81,9 +81,9 @@ struct TrappedErrors {
     Display* display = nullptr; // freeglut's connection
     int glx_errors = 0;         // GLX's first error code, which its own codes count from
     void (*noticed)() = nullptr;
-    std::vector<unsigned long> windows;          // named by errors, not yet taken
-    std::set<std::pair<int, int>> said;          // error code and request of each kind said
-    bool asking = false;                         // x_window_exists's own error is its answer
+    std::vector<unsigned long> windows; // named by errors, not yet taken
+    std::set<std::pair<int, int>> said; // error code and request of each kind said
+    bool asking = false;                // x_window_exists's own error is its answer
 };
 
 TrappedErrors& trapped()
