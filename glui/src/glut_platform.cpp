@@ -66,9 +66,12 @@ static void panel_entry(int state)
     }
 }
 
-static void panel_window_status(int /*state*/)
+static void panel_window_status(int state)
 {
     if (Panel* p = current()) {
+        if (state == GLUT_HIDDEN) {
+            check_panel_window(p);
+        }
         p->input(translated(InputEvent::STATUS));
     }
 }

@@ -10,6 +10,7 @@
 #include <GL/freeglut.h>
 
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace glui_detail {
@@ -18,6 +19,9 @@ struct Registered {
     const GLUI* owner;
     Panel* panel;           // null once gone: places handed to timers stay valid
     unsigned long x_window; // behind the panel's GLUT window, once watched; 0 before
+    bool lost;              // its window is gone: no event or timer reaches the panel any more
+
+    Panel* live() const { return lost ? nullptr : panel; }
 };
 
 // Never freed, so that panels outlive every static destructor that might
@@ -51,14 +55,14 @@ void register_panel(const GLUI* owner, Panel* panel)
     if (list.empty()) {
         std::atexit(close_panels_at_exit); // registered after glutInit's, so it runs first
     }
-    list.push_back({owner, panel, 0});
+    list.push_back({owner, panel, 0, false});
 }
 
 void forget_panel(const Panel* panel)
 {
     for (Registered& r : registry()) {
         if (r.panel == panel) {
-            r = {nullptr, nullptr, 0};
+            r = {nullptr, nullptr, 0, false};
         }
     }
 }
@@ -69,7 +73,7 @@ Panel* panel_of_window(int window)
         return nullptr; // a panel not yet open, or no window at all
     }
     for (const Registered& r : registry()) {
-        if (r.panel != nullptr && r.panel->window() == window) {
+        if (r.live() != nullptr && r.panel->window() == window) {
             return r.panel;
         }
     }
@@ -79,7 +83,7 @@ Panel* panel_of_window(int window)
 Panel* panel_of(const GLUI* owner)
 {
     for (const Registered& r : registry()) {
-        if (r.panel != nullptr && r.owner == owner) {
+        if (r.live() != nullptr && r.owner == owner) {
             return r.panel;
         }
     }
@@ -100,7 +104,7 @@ int place_of(const Panel* panel)
 Panel* panel_at(int place)
 {
     const auto& list = registry();
-    return place >= 0 && place < static_cast<int>(list.size()) ? list[place].panel : nullptr;
+    return place >= 0 && place < static_cast<int>(list.size()) ? list[place].live() : nullptr;
 }
 
 // The panel's GLUT window is closed, which ends its events and redisplays
@@ -112,20 +116,25 @@ static void let_go(Registered& r)
         r.x_window);
     const int window = r.panel->window();
     r.panel = nullptr;
+    r.lost = false;
     glutDestroyWindow(window);
 }
 
-static bool check_due = false; // a timer to look at the errors is set
+static bool check_due = false;              // a timer to let go of lost panels is set
+static std::vector<unsigned long> suspects; // hidden panel windows, perhaps destroyed
 
 // From the main loop, never from inside Xlib: only there may GLUT close a window.
 static void let_go_of_lost_panels(int /*unused*/)
 {
     check_due = false;
-    for (unsigned long lost : take_windows_in_errors()) {
+    for (unsigned long suspect : std::exchange(suspects, {})) {
         for (Registered& r : registry()) {
-            if (r.panel != nullptr && r.x_window == lost && !x_window_exists(lost)) {
-                let_go(r);
-            }
+            r.lost = r.lost || (r.panel != nullptr && r.x_window == suspect && !x_window_exists(suspect));
+        }
+    }
+    for (Registered& r : registry()) {
+        if (r.panel != nullptr && r.lost) {
+            let_go(r);
         }
     }
 }
@@ -139,12 +148,34 @@ static void check_soon()
     }
 }
 
+// Inside Xlib, perhaps in the middle of the panel's own frame: the panel
+// is cut off at once, and let go of from the main loop.
+static void on_lost_window(unsigned long window)
+{
+    for (Registered& r : registry()) {
+        if (r.panel != nullptr && r.x_window == window && !r.lost) {
+            r.lost = true;
+            check_soon();
+        }
+    }
+}
+
 void watch_panel_window(Panel* panel)
 {
     for (Registered& r : registry()) {
         if (r.panel == panel && r.x_window == 0) {
             r.x_window = current_x_window();
-            trap_x_errors(check_soon);
+            trap_x_errors(on_lost_window);
+        }
+    }
+}
+
+void check_panel_window(const Panel* panel)
+{
+    for (const Registered& r : registry()) {
+        if (r.panel == panel && r.x_window != 0) {
+            suspects.push_back(r.x_window);
+            check_soon();
         }
     }
 }

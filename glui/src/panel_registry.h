@@ -28,5 +28,8 @@ Panel* panel_at(int place);
 // GLUT window closed, its events and timers ending) while the program goes
 // on without it.
 void watch_panel_window(Panel* panel);
+// The panel's window was hidden, as a destroyed window is first: whether it
+// is gone is checked from the main loop.
+void check_panel_window(const Panel* panel);
 
 } // namespace glui_detail

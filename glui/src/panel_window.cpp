@@ -272,6 +272,11 @@ void Panel::begin_frame()
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(glutGet(GLUT_WINDOW_WIDTH)),
                             static_cast<float>(glutGet(GLUT_WINDOW_HEIGHT)));
+    if (panel_of_window(window_id) == nullptr) {
+        // Destroyed by another client while this frame ran: freeglut's size
+        // is then whatever X left unanswered. The frame draws nothing.
+        io.DisplaySize = ImVec2(0.0F, 0.0F);
+    }
     io.DeltaTime = delta_time();
     ImGui_ImplOpenGL2_NewFrame();
     ImGui::NewFrame();

@@ -78,12 +78,11 @@ unsigned long current_x_window()
 namespace {
 
 struct TrappedErrors {
-    Display* display = nullptr; // freeglut's connection
-    int glx_errors = 0;         // GLX's first error code, which its own codes count from
-    void (*noticed)() = nullptr;
-    std::vector<unsigned long> windows; // named by errors, not yet taken
-    std::set<std::pair<int, int>> said; // error code and request of each kind said
-    bool asking = false;                // x_window_exists's own error is its answer
+    Display* display = nullptr;                   // freeglut's connection
+    int glx_errors = 0;                           // GLX's first error code, which its own codes count from
+    void (*lost)(unsigned long window) = nullptr; // told of each window an error names
+    std::set<std::pair<int, int>> said;           // error code and request of each kind said
+    bool asking = false;                          // x_window_exists's own error is its answer
 };
 
 TrappedErrors& trapped()
@@ -118,11 +117,8 @@ int on_x_error(Display* display, XErrorEvent* error)
         return 0;
     }
     if (about_a_lost_window(t, error->error_code)) {
-        if (std::find(t.windows.begin(), t.windows.end(), error->resourceid) == t.windows.end()) {
-            t.windows.push_back(error->resourceid);
-        }
-        if (t.noticed != nullptr) {
-            t.noticed();
+        if (t.lost != nullptr) {
+            t.lost(error->resourceid);
         }
         return 0;
     }
@@ -137,7 +133,7 @@ int on_x_error(Display* display, XErrorEvent* error)
 
 } // namespace
 
-void trap_x_errors(void (*noticed)())
+void trap_x_errors(void (*lost)(unsigned long window))
 {
     TrappedErrors& t = trapped();
     Display* display = glXGetCurrentDisplay();
@@ -145,17 +141,12 @@ void trap_x_errors(void (*noticed)())
         return;
     }
     t.display = display;
-    t.noticed = noticed;
+    t.lost = lost;
     int glx_events = 0;
     if (glXQueryExtension(display, &t.glx_errors, &glx_events) == False) {
         t.glx_errors = 0;
     }
     XSetErrorHandler(on_x_error);
-}
-
-std::vector<unsigned long> take_windows_in_errors()
-{
-    return std::exchange(trapped().windows, {});
 }
 
 bool x_window_exists(unsigned long window)

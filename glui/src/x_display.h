@@ -40,11 +40,9 @@ unsigned long current_x_window();
 // from inside the failed call, where Mesa may hold the lock that freeglut's
 // teardown at exit then waits on for ever. An error about a window or
 // drawable that no longer exists, as another client destroying one brings,
-// is noted quietly and `noticed` is called, to arrange for the main loop to
-// act on it; any other kind of error is said once on stderr.
-void trap_x_errors(void (*noticed)());
-// The windows and drawables the errors named since the last call.
-std::vector<unsigned long> take_windows_in_errors();
+// is handed to `lost` (which runs inside Xlib: it may only take note, for
+// the main loop to act on); any other kind of error is said once on stderr.
+void trap_x_errors(void (*lost)(unsigned long window));
 // Whether `window` still exists, asked on the trapped connection.
 bool x_window_exists(unsigned long window);
 
