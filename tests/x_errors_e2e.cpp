@@ -69,7 +69,19 @@ class Watched {
         redirect.reset();
     }
 
-    std::vector<std::string> error_lines() const { return lines_of(read_text(err_path)); }
+    // The program's own lines, without the leak checker's list of the
+    // suppressions it used that the sanitizer build appends at exit.
+    std::vector<std::string> error_lines() const
+    {
+        std::vector<std::string> lines;
+        for (const std::string& line : lines_of(read_text(err_path))) {
+            if (line.rfind("-----", 0) == 0) {
+                break;
+            }
+            lines.push_back(line);
+        }
+        return lines;
+    }
 
     // Waits until the program has written `line` as a whole line of its own.
     bool wait_for_line(const std::string& start, std::chrono::milliseconds deadline)
