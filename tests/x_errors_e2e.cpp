@@ -156,7 +156,8 @@ TEST_P(PanelDestroyed, TheProgramGoesOnWithTheMainWindow)
         << "no word of the lost panel within 2 s; stderr:\n"
         << read_text(w.err_path);
     demo.x.key(XK_space, false);
-    ASSERT_TRUE(demo.process.running()) << "ended when its panel was destroyed; stderr:\n" << read_text(w.err_path);
+    ASSERT_TRUE(demo.process.running()) << "ended when its panel was destroyed; stderr:\n"
+                                        << read_text(w.err_path);
 
     demo.press(XK_r);
     EXPECT_TRUE(wait_for_camera(demo, Camera{false})) << "r no longer switches to the 2D view";
