@@ -70,7 +70,7 @@ static int on_init_x_error(Display* display, XErrorEvent* error)
         stale_check_window = error->resourceid;
         return 0;
     }
-    return xlib_handler(display, error);
+    return xlib_handler != nullptr ? xlib_handler(display, error) : 0;
 }
 
 // freeglut reports the failed read as an error of its own, and carries on
