@@ -37,6 +37,16 @@ static void say_if_off_screen()
     }
 }
 
+void start_tolerating_dead_window_manager(const char* program_path)
+{
+    tolerate_stale_window_manager_check(program_path);
+}
+
+void stop_tolerating_dead_window_manager()
+{
+    stop_tolerating_stale_window_manager_check();
+}
+
 void fit_asked_window_to_screen()
 {
     // Before the cap: freeglut placed a "-" offset by the size asked for.
@@ -76,6 +86,11 @@ void keep_main_window_within_renderer_limit()
     glutReshapeFunc(reshape_within_renderer_limit);
     glutDisplayFunc(display_within_renderer_limit);
     restore_asked_window_size();
+}
+
+void end_program_when_main_window_destroyed()
+{
+    end_with_main_window();
 }
 
 // freeglut's own -iconic would wait inside glutCreateWindow until the user

@@ -1,7 +1,7 @@
 // Where the program makes up for what the platform under it gets wrong:
 // freeglut's -geometry and -iconic, a renderer that crashes on a window as
 // large as X allows, and the window class and icon GLUT has no call for.
-// Start-up calls these at five points, in this order; the rest of src/ is
+// Start-up calls these at their named points, in this order; the rest of src/ is
 // the plain program.
 #pragma once
 
@@ -10,6 +10,12 @@
 // other one completed from the main window's defaults, and -iconic taken
 // out of argc / argv and kept for iconify_windows_if_asked.
 void take_program_arguments(int* argc, char** argv);
+
+// Just before and just after glutInit: a window manager that died and left
+// the root window naming its check window no longer stops the start; the
+// program starts as without one and says so in one line.
+void start_tolerating_dead_window_manager(const char* program_path);
+void stop_tolerating_dead_window_manager();
 
 // Right after glutInit: one line on stderr when the place asked for leaves
 // no part of the main window on freeglut's screen, and a size larger than
@@ -25,6 +31,11 @@ void label_main_window();
 // the renderer can draw, and draws no frame at such a size; the window
 // grows to the size -geometry asked for, within that limit.
 void keep_main_window_within_renderer_limit();
+
+// Once the main window's handlers are registered: the main window destroyed
+// by another X client ends the program with one line and status 1, where
+// GLUT would go on with no window to draw in.
+void end_program_when_main_window_destroyed();
 
 // After the panel is built: both windows go to their icons when -iconic
 // was given.

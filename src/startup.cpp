@@ -20,7 +20,9 @@ void start_up(int* argc, char** argv)
     // Set before glutInit so that -geometry on the command line still wins.
     glutInitWindowPosition(MAIN_WINDOW_X, MAIN_WINDOW_Y);
     glutInitWindowSize(MAIN_WINDOW_WIDTH, MAIN_WINDOW_HEIGHT);
+    start_tolerating_dead_window_manager(argv[0]);
     glutInit(argc, argv);
+    stop_tolerating_dead_window_manager();
     fit_asked_window_to_screen();
 
     // RGB and single-buffered are both 0: a depth buffer is all that is asked.
@@ -35,6 +37,7 @@ void start_up(int* argc, char** argv)
     glutSpecialFunc(special_key);
     glutMouseFunc(mouse);
     keep_main_window_within_renderer_limit();
+    end_program_when_main_window_destroyed();
 
     // The clear colour and depth test belong to the main window's context.
     init_scene();

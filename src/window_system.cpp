@@ -4,10 +4,15 @@
 
 #include "window_icon.h"
 
+#include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <X11/Xatom.h>
+#include <X11/Xproto.h>
 #include <X11/Xutil.h>
 
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -53,4 +58,90 @@ bool window_manager_running()
     XGetWindowAttributes(display, window, &attributes);
     const std::string selection = "WM_S" + std::to_string(XScreenNumberOfScreen(attributes.screen));
     return XGetSelectionOwner(display, XInternAtom(display, selection.c_str(), False)) != None;
+}
+
+static Window stale_check_window = None;     // named by the root, gone: seen while glutInit runs
+static XErrorHandler xlib_handler = nullptr; // Xlib's own, for every other error then
+static const char* program_path = "";
+
+static int on_init_x_error(Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow && error->request_code == X_GetProperty) {
+        stale_check_window = error->resourceid;
+        return 0;
+    }
+    return xlib_handler != nullptr ? xlib_handler(display, error) : 0;
+}
+
+// freeglut reports the failed read as an error of its own, and carries on
+// when the program's handler returns, reading the property as unset.
+static void on_init_freeglut_error(const char* format, va_list args)
+{
+    if (stale_check_window != None) {
+        std::fprintf(
+            stderr,
+            "teapot-demo: the root window names 0x%lx as its window manager's check window, which no "
+            "longer exists (a window manager that died?); starting as without one (`xprop -root "
+            "-remove _NET_SUPPORTING_WM_CHECK` clears the stale name)\n",
+            stale_check_window);
+        stale_check_window = None;
+        return;
+    }
+    // Any other as freeglut itself reports it.
+    std::fprintf(stderr, "freeglut (%s): ", program_path);
+    std::vfprintf(stderr, format, args);
+    std::fputc('\n', stderr);
+    std::exit(1);
+}
+
+void tolerate_stale_window_manager_check(const char* path)
+{
+    program_path = path != nullptr ? path : "";
+    xlib_handler = XSetErrorHandler(on_init_x_error);
+    glutInitErrorFunc(on_init_freeglut_error);
+}
+
+void stop_tolerating_stale_window_manager_check()
+{
+    glutInitErrorFunc(nullptr);
+    XSetErrorHandler(xlib_handler);
+}
+
+static Window main_x_window = None;
+
+static int ignore_x_error(Display* /*display*/, XErrorEvent* /*error*/)
+{
+    return 0;
+}
+
+static bool main_window_exists()
+{
+    Display* display = glXGetCurrentDisplay();
+    if (display == nullptr) {
+        return true;
+    }
+    const XErrorHandler before = XSetErrorHandler(ignore_x_error);
+    XWindowAttributes attributes{};
+    const bool exists = XGetWindowAttributes(display, main_x_window, &attributes) != 0;
+    XSetErrorHandler(before);
+    return exists;
+}
+
+// A destroyed window is unmapped first, which GLUT reports as hidden. The
+// exit handlers are skipped: their teardown would have Mesa flush and free
+// the contexts of a drawable that is gone, which now and then corrupts its
+// heap; the X server frees what the connection held.
+static void main_window_status(int state)
+{
+    if (state == GLUT_HIDDEN && !main_window_exists()) {
+        std::fprintf(stderr, "teapot-demo: the main window was destroyed by another X client\n");
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
+}
+
+void end_with_main_window()
+{
+    main_x_window = glXGetCurrentDrawable();
+    glutWindowStatusFunc(main_window_status);
 }

@@ -12,8 +12,8 @@
 // Left out: create_glui's flags, subwindows, float and text spinners, the
 // other control kinds (checkboxes, text fields, lists, rollouts), wrapping
 // limits (clamped instead), set_main_gfx_window, set_glutIdleFunc, sync_live.
-#include "glut_platform.h"
 #include "message.h"
+#include "panel_registry.h"
 #include "panel_window.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 // The test hooks of glui_testing.h, answered from what each panel's latest
 // frame recorded.
-#include "glut_platform.h"
+#include "panel_registry.h"
 #include "panel_window.h"
 
 #include <GL/glui_testing.h>

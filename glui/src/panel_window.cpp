@@ -7,6 +7,7 @@
 #include "current_scopes.h"
 #include "fonts.h"
 #include "imgui_compat.h"
+#include "panel_registry.h"
 #include "scale.h"
 #include "theme.h"
 #include "x_display.h"
@@ -220,6 +221,21 @@ float Panel::delta_time()
     return std::max(dt, 1e-5F);
 }
 
+// The current window's size, as freeglut asks X for it. False, and 0 x 0,
+// once another client destroyed the panel's window: freeglut then passes
+// on whatever X left unanswered, and the panel is no longer registered.
+static bool window_size(int window, int* w, int* h)
+{
+    *w = glutGet(GLUT_WINDOW_WIDTH);
+    *h = glutGet(GLUT_WINDOW_HEIGHT);
+    if (panel_of_window(window) == nullptr) {
+        *w = 0;
+        *h = 0;
+        return false;
+    }
+    return true;
+}
+
 bool Panel::drawable(int w, int h)
 {
     // A frame larger than the renderer's viewport crashes it (llvmpipe:
@@ -247,8 +263,11 @@ void Panel::draw_frame()
 {
     // Set afresh every frame: this context's state is the panel's alone, but
     // nothing here relies on what an earlier frame left behind.
-    const int w = glutGet(GLUT_WINDOW_WIDTH);
-    const int h = glutGet(GLUT_WINDOW_HEIGHT);
+    int w = 0;
+    int h = 0;
+    if (!window_size(window_id, &w, &h)) {
+        return;
+    }
     // GLUT reports the size it asked for at once; the window has it only
     // once the X server's reshape has come back.
     if (!drawable(w, h) || !drawable(shown_width, shown_height)) {
@@ -266,8 +285,10 @@ void Panel::draw_frame()
 void Panel::begin_frame()
 {
     ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(static_cast<float>(glutGet(GLUT_WINDOW_WIDTH)),
-                            static_cast<float>(glutGet(GLUT_WINDOW_HEIGHT)));
+    int w = 0;
+    int h = 0;
+    window_size(window_id, &w, &h);
+    io.DisplaySize = ImVec2(static_cast<float>(w), static_cast<float>(h));
     io.DeltaTime = delta_time();
     ImGui_ImplOpenGL2_NewFrame();
     ImGui::NewFrame();

@@ -1,14 +1,19 @@
 // The X side of the panel's input and scale, on freeglut's own connection
 // as GLX names it: detectable auto-repeat, the modifier keys, the held
-// keys, buttons and focus, and the Xft.dpi resource.
+// keys, buttons and focus, the Xft.dpi resource, and what becomes of X's
+// errors on that connection.
 #include "x_display.h"
 
 #include <GL/glx.h>
 #include <X11/XKBlib.h>
 #include <X11/Xresource.h>
 
+#include "message.h"
+
 #include <algorithm>
 #include <cstring>
+#include <set>
+#include <utility>
 
 namespace glui_detail {
 
@@ -63,6 +68,99 @@ HeldInX held_in_x(const XLink& link)
     XGetInputFocus(dpy, &focus, &revert);
     held.focused = focus == PointerRoot || focus == link.window;
     return held;
+}
+
+unsigned long current_x_window()
+{
+    return glXGetCurrentDisplay() != nullptr ? glXGetCurrentDrawable() : 0;
+}
+
+namespace {
+
+struct TrappedErrors {
+    Display* display = nullptr;                   // freeglut's connection
+    int glx_errors = 0;                           // GLX's first error code, which its own codes count from
+    void (*lost)(unsigned long window) = nullptr; // told of each window an error names
+    std::set<std::pair<int, int>> said;           // error code and request of each kind said
+    bool asking = false;                          // x_window_exists's own error is its answer
+};
+
+TrappedErrors& trapped()
+{
+    static TrappedErrors errors;
+    return errors;
+}
+
+// GLX's own error codes for drawables that are gone (glxproto.h, whose
+// wire structures need Xlib's private headers), counted from the
+// extension's first error code.
+constexpr int GLX_BAD_DRAWABLE = 2;
+constexpr int GLX_BAD_CURRENT_WINDOW = 5;
+constexpr int GLX_BAD_CURRENT_DRAWABLE = 11;
+constexpr int GLX_BAD_WINDOW = 12;
+
+bool about_a_lost_window(const TrappedErrors& t, int code)
+{
+    if (code == BadWindow || code == BadDrawable) {
+        return true;
+    }
+    const int glx = code - t.glx_errors;
+    return t.glx_errors > 0 && (glx == GLX_BAD_DRAWABLE || glx == GLX_BAD_CURRENT_WINDOW ||
+                                glx == GLX_BAD_CURRENT_DRAWABLE || glx == GLX_BAD_WINDOW);
+}
+
+// Runs inside Xlib, in the middle of whatever call failed: it only notes.
+int on_x_error(Display* display, XErrorEvent* error)
+{
+    TrappedErrors& t = trapped();
+    if (t.asking) {
+        return 0;
+    }
+    if (about_a_lost_window(t, error->error_code)) {
+        if (t.lost != nullptr) {
+            t.lost(error->resourceid);
+        }
+        return 0;
+    }
+    if (t.said.insert({error->error_code, error->request_code}).second) {
+        char text[256] = "";
+        XGetErrorText(display, error->error_code, text, sizeof text);
+        glui_detail::say("X error \"%s\" on request %d.%d for 0x%lx; going on", text, error->request_code,
+                         error->minor_code, error->resourceid);
+    }
+    return 0;
+}
+
+} // namespace
+
+void trap_x_errors(void (*lost)(unsigned long window))
+{
+    TrappedErrors& t = trapped();
+    Display* display = glXGetCurrentDisplay();
+    if (t.display != nullptr || display == nullptr) {
+        return;
+    }
+    t.display = display;
+    t.lost = lost;
+    int glx_events = 0;
+    if (glXQueryExtension(display, &t.glx_errors, &glx_events) == False) {
+        t.glx_errors = 0;
+    }
+    XSetErrorHandler(on_x_error);
+}
+
+bool x_window_exists(unsigned long window)
+{
+    TrappedErrors& t = trapped();
+    if (t.display == nullptr) {
+        return true;
+    }
+    XSync(t.display, False); // errors already on their way are noted first, as ever
+    t.asking = true;
+    XWindowAttributes attributes{};
+    const bool exists = XGetWindowAttributes(t.display, window, &attributes) != 0;
+    t.asking = false;
+    return exists;
 }
 
 // Xft.dpi as GNOME, KDE, Xfce or xrdb put it into the RESOURCE_MANAGER

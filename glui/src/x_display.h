@@ -1,6 +1,6 @@
 // The X questions the panel library asks, in plain types: the desktop's
-// scale resource, what X says is held down, and the set-up of freeglut's
-// X connection. Xlib's headers stay inside x_display.cpp.
+// scale resource, what X says is held down, the set-up of freeglut's X
+// connection, and its errors. Xlib's headers stay inside x_display.cpp.
 #pragma once
 
 #include <optional>
@@ -31,6 +31,20 @@ struct HeldInX {
     bool focused = false;
 };
 HeldInX held_in_x(const XLink& link);
+
+// The X window behind the current GL drawable; 0 when none is current.
+unsigned long current_x_window();
+
+// From the first call on, X errors on freeglut's connection (that of the
+// current GL context) end nothing. Xlib's own handler would end the process
+// from inside the failed call, where Mesa may hold the lock that freeglut's
+// teardown at exit then waits on for ever. An error about a window or
+// drawable that no longer exists, as another client destroying one brings,
+// is handed to `lost` (which runs inside Xlib: it may only take note, for
+// the main loop to act on); any other kind of error is said once on stderr.
+void trap_x_errors(void (*lost)(unsigned long window));
+// Whether `window` still exists, asked on the trapped connection.
+bool x_window_exists(unsigned long window);
 
 // The Xft.dpi resource of the current GLX context's display, as its text.
 std::optional<std::string> xft_dpi_resource();

@@ -1,0 +1,244 @@
+// The built program when X changes under it: another client destroys the
+// panel's window (the program goes on without it) or the main window (the
+// program ends at once, status 1, one line), and a window manager that died
+// left the root naming its check window (the program starts all the same).
+#include "demo.h"
+#include "shell.h"
+#include "wait.h"
+
+#include <X11/Xatom.h>
+#include <X11/keysym.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A window loss is acted on within this, however it came.
+constexpr auto LOSS_DEADLINE = 2s;
+
+const std::string PANEL_LOST_LINE = "glui (teapot-demo): the panel's window (X window ";
+const std::string MAIN_LOST_LINE = "teapot-demo: the main window was destroyed by another X client";
+
+std::string read_text(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The test process's standard error in `path` while it lives, so that a
+// child started meanwhile keeps writing there.
+class StderrTo {
+  public:
+    explicit StderrTo(const std::string& path) : saved(dup(STDERR_FILENO))
+    {
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd >= 0) {
+            dup2(fd, STDERR_FILENO);
+            close(fd);
+        }
+    }
+    ~StderrTo()
+    {
+        if (saved >= 0) {
+            dup2(saved, STDERR_FILENO);
+            close(saved);
+        }
+    }
+    StderrTo(const StderrTo&) = delete;
+    StderrTo& operator=(const StderrTo&) = delete;
+
+  private:
+    int saved;
+};
+
+// The program on the test's display with its standard error in a file.
+class Watched {
+  public:
+    Watched() : err_path((scratch.path() / "stderr").string()), redirect(std::in_place, err_path)
+    {
+        redirect.reset();
+    }
+
+    // The program's own lines, without the leak checker's list of the
+    // suppressions it used that the sanitizer build appends at exit.
+    std::vector<std::string> error_lines() const
+    {
+        std::vector<std::string> lines;
+        for (const std::string& line : lines_of(read_text(err_path))) {
+            if (line.rfind("-----", 0) == 0) {
+                break;
+            }
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    // Waits until the program has written `line` as a whole line of its own.
+    bool wait_for_line(const std::string& start, std::chrono::milliseconds deadline)
+    {
+        return wait_until(
+            [&] {
+                for (const std::string& line : error_lines()) {
+                    if (line.rfind(start, 0) == 0) {
+                        return true;
+                    }
+                }
+                return false;
+            },
+            deadline);
+    }
+
+    ScratchDir scratch;
+    std::string err_path;
+    std::optional<StderrTo> redirect;
+    Demo demo;
+};
+
+// Another client of the display: it destroys `w` and waits until the server has.
+void destroy_from_outside(Window w)
+{
+    XConnection other;
+    XDestroyWindow(other.display(), w);
+    XSync(other.display(), False);
+}
+
+enum class Before { nothing, space_held_in_panel };
+
+struct LossCase {
+    const char* name;
+    Before before;
+};
+
+void prepare(Demo& demo, Before before)
+{
+    if (before == Before::space_held_in_panel) {
+        // Space held on the focused Start / Stop button: its held-key
+        // check runs on timers while the window goes.
+        demo.x.focus(demo.panel_window);
+        demo.x.move_pointer(demo.panel_window, centre_x(demo.controls.start_stop),
+                            centre_y(demo.controls.start_stop));
+        demo.x.key(XK_space, true);
+    }
+}
+
+const LossCase LOSS_CASES[] = {{"Idle", Before::nothing}, {"SpaceHeldInPanel", Before::space_held_in_panel}};
+
+std::string case_name(const testing::TestParamInfo<LossCase>& info)
+{
+    return info.param.name;
+}
+
+} // namespace
+
+class PanelDestroyed : public testing::TestWithParam<LossCase> {};
+
+// The program goes on without its panel: the main window still answers
+// its keys, and Esc still ends it with status 0.
+TEST_P(PanelDestroyed, TheProgramGoesOnWithTheMainWindow)
+{
+    Watched w;
+    Demo& demo = w.demo;
+    ASSERT_TRUE(demo.wait_until_shown());
+    ASSERT_TRUE(demo.wait_for_panel());
+    prepare(demo, GetParam().before);
+    destroy_from_outside(demo.panel_window);
+    EXPECT_TRUE(w.wait_for_line(PANEL_LOST_LINE, LOSS_DEADLINE))
+        << "no word of the lost panel within 2 s; stderr:\n"
+        << read_text(w.err_path);
+    demo.x.key(XK_space, false);
+    ASSERT_TRUE(demo.process.running()) << "ended when its panel was destroyed; stderr:\n"
+                                        << read_text(w.err_path);
+
+    demo.press(XK_r);
+    EXPECT_TRUE(wait_for_camera(demo, Camera{false})) << "r no longer switches to the 2D view";
+    demo.press(XK_r);
+    EXPECT_TRUE(wait_for_camera(demo, Camera{})) << "r no longer switches back to the 3D view";
+
+    demo.press(XK_Escape);
+    const auto status = demo.process.wait_exit(CHANGE_DEADLINE);
+    ASSERT_TRUE(status.has_value()) << "Esc did not end the program without its panel";
+    EXPECT_EQ(exit_code(*status), 0);
+    EXPECT_EQ(w.error_lines().size(), 1U) << "stderr:\n" << read_text(w.err_path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PanelDestroyed, testing::ValuesIn(LOSS_CASES), case_name);
+
+class MainWindowDestroyed : public testing::TestWithParam<LossCase> {};
+
+// Without its main window the program has nothing left to show: it ends
+// at once with status 1 and one line, with or without a click after.
+TEST_P(MainWindowDestroyed, TheProgramEndsWithStatusOneAndOneLine)
+{
+    Watched w;
+    Demo& demo = w.demo;
+    ASSERT_TRUE(demo.wait_until_shown());
+    ASSERT_TRUE(demo.wait_for_panel());
+    prepare(demo, GetParam().before);
+    const Window main_window = demo.main_window;
+    destroy_from_outside(main_window);
+    // A click where the window was: the program must not wait for it.
+    demo.x.button(1, true);
+    demo.x.button(1, false);
+    const auto status = demo.process.wait_exit(LOSS_DEADLINE);
+    demo.x.key(XK_space, false);
+    ASSERT_TRUE(status.has_value()) << "still running 2 s after its main window was destroyed; stderr:\n"
+                                    << read_text(w.err_path);
+    EXPECT_EQ(exit_code(*status), 1);
+    EXPECT_EQ(w.error_lines(), std::vector<std::string>{MAIN_LOST_LINE});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MainWindowDestroyed, testing::ValuesIn(LOSS_CASES), case_name);
+
+// What a window manager that was killed leaves behind: the root's
+// _NET_SUPPORTING_WM_CHECK names a window that no longer exists. The
+// property is the desktop's, so the program only says so; it starts as
+// without a window manager, and Exit ends it with status 0.
+TEST(StaleWindowManagerCheck, TheProgramStartsSaysSoOnceAndExitEndsIt)
+{
+    // This connection stays open for the test: the dead window's id stays
+    // its own, so the program cannot be handed the same id for a window of its own.
+    XConnection holder;
+    Display* dpy = holder.display();
+    const Window root = DefaultRootWindow(dpy);
+    const Window gone = XCreateSimpleWindow(dpy, root, 0, 0, 1, 1, 0, 0, 0);
+    XChangeProperty(dpy, root, XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&gone), 1);
+    XDestroyWindow(dpy, gone);
+    XSync(dpy, False);
+
+    Watched w;
+    Demo& demo = w.demo;
+    ASSERT_TRUE(demo.wait_until_shown()) << "stderr:\n" << read_text(w.err_path);
+    ASSERT_TRUE(demo.wait_for_panel());
+    demo.click_panel(demo.controls.exit);
+    const auto status = demo.process.wait_exit(CHANGE_DEADLINE);
+    ASSERT_TRUE(status.has_value()) << "Exit did not end the program";
+    EXPECT_EQ(exit_code(*status), 0);
+    const std::vector<std::string> lines = w.error_lines();
+    ASSERT_EQ(lines.size(), 1U) << "stderr:\n" << read_text(w.err_path);
+    EXPECT_EQ(lines[0].rfind("teapot-demo: the root window names ", 0), 0U) << lines[0];
+    EXPECT_NE(lines[0].find("xprop -root -remove _NET_SUPPORTING_WM_CHECK"), std::string::npos) << lines[0];
+
+    // The root's property is left as it was.
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    ASSERT_EQ(XGetWindowProperty(dpy, root, XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+                                 XA_WINDOW, &type, &format, &count, &after, &data),
+              Success);
+    ASSERT_EQ(count, 1U);
+    EXPECT_EQ(*reinterpret_cast<const unsigned long*>(data), gone);
+    XFree(data);
+}
