@@ -46,14 +46,14 @@ Vec3 orbit_eye()
             distance * std::cos(elevation) * std::sin(azimuth), distance * std::sin(elevation)};
 }
 
-void expect_identity_projection(const GlCamera& cam)
+void expect_identity_projection(const GlMatrices& cam)
 {
     for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(cam.proj[i], i % 5 == 0 ? 1.0 : 0.0) << "projection matrix entry " << i;
     }
 }
 
-void expect_start_lens(const GlCamera& cam, double aspect)
+void expect_start_lens(const GlMatrices& cam, double aspect)
 {
     const Lens l = lens(cam);
     EXPECT_NEAR(l.fovy_degrees, 30.0, 30.0 * MATRIX_PRECISION);
@@ -68,7 +68,7 @@ void expect_start_lens(const GlCamera& cam, double aspect)
 TEST_F(CameraTest, StartUpOrbitSeesTheOriginFromAbove)
 {
     draw_frame();
-    const GlCamera cam = read_camera();
+    const GlMatrices cam = read_gl_matrices();
     ASSERT_TRUE(finite(cam));
     expect_identity_projection(cam);
     EXPECT_EQ(cam.view[0], 0);
@@ -98,7 +98,7 @@ TEST_F(CameraTest, FlatViewLooksDownZWithYUpAndXRight)
 {
     view_radio->set_int_val(0);
     draw_frame();
-    const GlCamera cam = read_camera();
+    const GlMatrices cam = read_gl_matrices();
     ASSERT_TRUE(finite(cam));
     expect_identity_projection(cam);
     expect_start_lens(cam, 4.0 / 3.0);
@@ -119,12 +119,12 @@ TEST_F(CameraTest, FlatViewIgnoresOrbitVariables)
 {
     view_radio->set_int_val(0);
     reshape(640, 480);
-    const GlCamera before = read_camera();
+    const GlMatrices before = read_gl_matrices();
     distance = 7.0;
     azimuth = -3.0;
     elevation = 1.5;
     reshape(640, 480);
-    const GlCamera after = read_camera();
+    const GlMatrices after = read_gl_matrices();
     for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(after.model[i], before.model[i]) << "model-view entry " << i;
     }
@@ -160,7 +160,7 @@ TEST_P(CameraOrbit, EyeOnTheOrbitLookingAtTarget)
     azimuth = o.azimuth;
     elevation = o.elevation;
     reshape(640, 480);
-    const GlCamera cam = read_camera();
+    const GlMatrices cam = read_gl_matrices();
     ASSERT_TRUE(finite(cam));
     expect_identity_projection(cam);
     expect_start_lens(cam, 4.0 / 3.0);
@@ -208,7 +208,7 @@ TEST_P(CameraWindowSize, AspectIsWidthOverHeight)
     EXPECT_TRUE(no_gl_error("after reshape"));
     EXPECT_EQ(window_width, s.width);
     EXPECT_EQ(window_height, s.height);
-    const GlCamera cam = read_camera();
+    const GlMatrices cam = read_gl_matrices();
     ASSERT_TRUE(finite(cam));
     EXPECT_EQ(cam.view[0], 0);
     EXPECT_EQ(cam.view[1], 0);

@@ -202,7 +202,7 @@ TEST_F(Timer, FrameAfterATickShowsTheNewPlace)
     ASSERT_NEAR(teapot_x, -5.0, 1e-6);
     running = 0;
     ASSERT_TRUE(redrawn_after_events());
-    const GlCamera cam = read_camera();
+    const GlMatrices cam = read_gl_matrices();
     const Image f = read_main_window();
     const Box box = teapot_box(cam);
     EXPECT_GT(count_inside(f, box, YELLOW), 1000);
