@@ -14,7 +14,7 @@ TEST_F(ButtonTest, ClickCallsBackOnceWithTheButtonsId)
     click(start);
     ASSERT_TRUE(wait([] { return !calls.empty(); }));
     ASSERT_TRUE(sync());
-    EXPECT_EQ(call_ids(), (std::vector<int>{ID_START, ID_EXIT}));
+    EXPECT_EQ(call_ids(), (std::vector<int>{ID_START_STOP, ID_EXIT}));
 }
 
 // Where the pointer goes between press and release; none of these is a click.
@@ -66,7 +66,8 @@ TEST_F(ButtonTest, BackToBackClicksAreAllCounted)
         x.button(1, false);
     }
     ASSERT_TRUE(sync());
-    EXPECT_EQ(call_ids(), (std::vector<int>{ID_START, ID_START, ID_START, ID_START, ID_START, ID_EXIT}));
+    EXPECT_EQ(call_ids(), (std::vector<int>{ID_START_STOP, ID_START_STOP, ID_START_STOP, ID_START_STOP,
+                                            ID_START_STOP, ID_EXIT}));
 }
 
 TEST_F(ButtonTest, BackToBackArrowClicksStepOnceEach)
@@ -85,7 +86,7 @@ TEST_F(ButtonTest, BackToBackArrowClicksStepOnceEach)
     EXPECT_EQ(spinner->get_int_val(), 5);
     ASSERT_EQ(calls.size(), 6U);
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(calls[i].id, ID_SPIN);
+        EXPECT_EQ(calls[i].id, ID_SPEED);
         EXPECT_EQ(calls[i].live, i + 1);
     }
 }

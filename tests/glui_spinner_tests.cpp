@@ -95,7 +95,7 @@ TEST_F(SpinnerTest, ArrowsStepByOneAndStopAtTheLimits)
         EXPECT_EQ(spinner->get_int_val(), c.expected);
         EXPECT_EQ(speed, c.expected);
         if (c.expected != c.start) {
-            ASSERT_EQ(call_ids(), (std::vector<int>{ID_SPIN, ID_EXIT}));
+            ASSERT_EQ(call_ids(), (std::vector<int>{ID_SPEED, ID_EXIT}));
             EXPECT_EQ(calls[0].live, c.expected);
         } else {
             EXPECT_EQ(call_ids(), (std::vector<int>{ID_EXIT}));
@@ -126,7 +126,7 @@ TEST_F(SpinnerTest, TypedTextIsCommittedByEnter)
         EXPECT_EQ(spinner->get_int_val(), c.expected);
         EXPECT_EQ(speed, c.expected);
         if (c.expected != 5) {
-            ASSERT_EQ(call_ids(), (std::vector<int>{ID_SPIN, ID_EXIT}));
+            ASSERT_EQ(call_ids(), (std::vector<int>{ID_SPEED, ID_EXIT}));
             EXPECT_EQ(calls[0].live, c.expected);
         } else {
             EXPECT_EQ(call_ids(), (std::vector<int>{ID_EXIT}));
@@ -145,7 +145,7 @@ TEST_F(SpinnerTest, LeavingTheFieldCommitsIt)
     click(start);
     ASSERT_TRUE(sync());
     EXPECT_EQ(spinner->get_int_val(), 2);
-    EXPECT_EQ(call_ids(), (std::vector<int>{ID_SPIN, ID_SPIN, ID_START, ID_EXIT}));
+    EXPECT_EQ(call_ids(), (std::vector<int>{ID_SPEED, ID_SPEED, ID_START_STOP, ID_EXIT}));
     EXPECT_EQ(calls[0].live, 8);
     EXPECT_EQ(calls[1].live, 2);
 }
@@ -162,7 +162,7 @@ TEST_F(SpinnerTest, HeldArrowRepeatsUntilReleased)
     EXPECT_FALSE(wait([&] { return spinner->get_int_val() != reached; }, 500ms));
     ASSERT_EQ(calls.size(), static_cast<size_t>(reached));
     for (int i = 0; i < reached; ++i) {
-        EXPECT_EQ(calls[i].id, ID_SPIN);
+        EXPECT_EQ(calls[i].id, ID_SPEED);
         EXPECT_EQ(calls[i].live, i + 1);
     }
 }
@@ -251,5 +251,5 @@ TEST_F(SpinnerTest, SetIntValDuringAnEditEndsIt)
     type("5\n");
     ASSERT_TRUE(sync());
     EXPECT_EQ(spinner->get_int_val(), 5);
-    EXPECT_EQ(call_ids(), (std::vector<int>{ID_SPIN, ID_EXIT}));
+    EXPECT_EQ(call_ids(), (std::vector<int>{ID_SPEED, ID_EXIT}));
 }

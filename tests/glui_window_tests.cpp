@@ -204,7 +204,7 @@ TEST_F(WindowTest, TwoPanelsKeepTheirOwnControls)
     panel = first;
     xwin = first_x;
     ASSERT_TRUE(sync());
-    EXPECT_EQ(call_ids(), (std::vector<int>{7, ID_SPIN, ID_EXIT}));
+    EXPECT_EQ(call_ids(), (std::vector<int>{7, ID_SPEED, ID_EXIT}));
     EXPECT_EQ(speed, 4);
     delete second;
 }

@@ -77,13 +77,13 @@ GLUI* PanelTest::new_panel(int px, int py)
 void PanelTest::build_demo_panel()
 {
     new_panel();
-    start = panel->add_button("Start / Stop", ID_START, record_call);
+    start = panel->add_button("Start / Stop", ID_START_STOP, record_call);
     panel->add_separator();
-    radio = panel->add_radiogroup(&view_mode, ID_RADIO, record_call);
+    radio = panel->add_radiogroup(&view_mode, ID_VIEW_MODE, record_call);
     r2d = panel->add_radiobutton_to_group(radio, "2D");
     r3d = panel->add_radiobutton_to_group(radio, "3D");
     radio->set_int_val(1);
-    spinner = panel->add_spinner("Speed", GLUI_SPINNER_INT, &speed, ID_SPIN, record_call);
+    spinner = panel->add_spinner("Speed", GLUI_SPINNER_INT, &speed, ID_SPEED, record_call);
     spinner->set_int_limits(0, 10, GLUI_LIMIT_CLAMP);
     spinner->set_int_val(5);
     panel->add_separator();

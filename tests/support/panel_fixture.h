@@ -7,6 +7,9 @@
 #include "wait.h"
 #include "x11.h"
 
+// The program's ids, from its header only: nothing of the program is linked.
+#include "../../src/controls.h"
+
 #include <GL/glui.h>
 #include <GL/glui_testing.h>
 
@@ -25,13 +28,8 @@ inline Box to_box(const glui_testing::Rect& r)
     return {r.x, r.y, r.x + r.w - 1, r.y + r.h - 1};
 }
 
-// Ids as in the demo, written out: these are tests of the library, not of the
-// program. Exit doubles as the sentinel that proves earlier events were
-// handled.
-constexpr int ID_START = 0;
-constexpr int ID_RADIO = 1;
-constexpr int ID_SPIN = 2;
-constexpr int ID_EXIT = 3;
+// The panel is built with the program's own ids (ID_START_STOP ... ID_EXIT);
+// Exit doubles as the sentinel that proves earlier events were handled.
 
 struct Call {
     int id;
