@@ -13,7 +13,7 @@ TEST_F(ButtonTest, ClickCallsBackOnceWithTheButtonsId)
     show();
     click(start);
     ASSERT_TRUE(wait([] { return !calls.empty(); }));
-    ASSERT_TRUE(sync());
+    ASSERT_TRUE(click_exit_and_wait());
     EXPECT_EQ(call_ids(), (std::vector<int>{ID_START_STOP, ID_EXIT}));
 }
 
@@ -50,7 +50,7 @@ TEST_F(ButtonTest, NoCallUnlessReleasedOverThePressedButton)
         x.button(1, true);
         x.move_pointer(xwin, c.release_x, c.release_y);
         x.button(1, false);
-        ASSERT_TRUE(sync());
+        ASSERT_TRUE(click_exit_and_wait());
         EXPECT_EQ(call_ids(), (std::vector<int>{ID_EXIT}));
     }
 }
@@ -65,7 +65,7 @@ TEST_F(ButtonTest, BackToBackClicksAreAllCounted)
         x.button(1, true);
         x.button(1, false);
     }
-    ASSERT_TRUE(sync());
+    ASSERT_TRUE(click_exit_and_wait());
     EXPECT_EQ(call_ids(), (std::vector<int>{ID_START_STOP, ID_START_STOP, ID_START_STOP, ID_START_STOP,
                                             ID_START_STOP, ID_EXIT}));
 }
@@ -82,7 +82,7 @@ TEST_F(ButtonTest, BackToBackArrowClicksStepOnceEach)
         x.button(1, true);
         x.button(1, false);
     }
-    ASSERT_TRUE(sync());
+    ASSERT_TRUE(click_exit_and_wait());
     EXPECT_EQ(spinner->get_int_val(), 5);
     ASSERT_EQ(calls.size(), 6U);
     for (int i = 0; i < 5; ++i) {
@@ -107,12 +107,12 @@ TEST_F(ButtonTest, NullCallbacksAndLiveVariablesAreSafe)
     click(second);
     click(s, Part::spinner_up);
     click(s, Part::spinner_up);
-    ASSERT_TRUE(sync());
+    ASSERT_TRUE(click_exit_and_wait());
     EXPECT_EQ(g->get_int_val(), 1);
     EXPECT_EQ(s->get_int_val(), 2);
     click(first);
     s->set_int_val(INT_MIN);
-    ASSERT_TRUE(sync());
+    ASSERT_TRUE(click_exit_and_wait());
     EXPECT_EQ(g->get_int_val(), 0);
     EXPECT_EQ(s->get_int_val(), INT_MIN); // no limits: kept as given
     EXPECT_EQ(call_ids(), (std::vector<int>{ID_EXIT, ID_EXIT}));

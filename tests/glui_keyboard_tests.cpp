@@ -88,7 +88,7 @@ TEST_P(KeyboardTest, KeysActivateTheFocusedControl)
     }
     std::vector<int> expected = c.calls;
     expected.push_back(ID_EXIT);
-    ASSERT_TRUE(sync());
+    ASSERT_TRUE(click_exit_and_wait());
     EXPECT_EQ(call_ids(), expected);
     EXPECT_EQ(view_mode, c.view_mode);
     EXPECT_EQ(main_window_keys, 0);
@@ -120,7 +120,7 @@ TEST_F(KeyboardEditTest, EscapeAbandonsTheEdit)
     tabs(4);
     type("9");
     press_key(XK_Escape);
-    ASSERT_TRUE(sync());
+    ASSERT_TRUE(click_exit_and_wait());
     EXPECT_EQ(speed, 5);
     EXPECT_EQ(call_ids(), (std::vector<int>{ID_EXIT}));
 }
@@ -129,7 +129,7 @@ TEST_F(KeyboardEditTest, KeysTypedInThePanelNeverReachTheMainWindow)
 {
     type("qr 1\n\t\b");
     press_key(XK_Escape);
-    ASSERT_TRUE(sync());
+    ASSERT_TRUE(click_exit_and_wait());
     EXPECT_EQ(main_window_keys, 0);
     // The main window does get its own keys, so the count above means something.
     auto main_x = x.find_window("glui tests main");
@@ -161,7 +161,7 @@ TEST_F(KeyboardEditTest, FloodOfKeysIsHandledInOrder)
     }
     type("7\n");
     ASSERT_TRUE(wait([&] { return speed == 7; }));
-    ASSERT_TRUE(sync());
+    ASSERT_TRUE(click_exit_and_wait());
     EXPECT_EQ(call_ids(), (std::vector<int>{ID_SPEED, ID_EXIT}));
 
     calls.clear();
@@ -172,7 +172,7 @@ TEST_F(KeyboardEditTest, FloodOfKeysIsHandledInOrder)
         press_key(XK_space);
     }
     ASSERT_TRUE(wait([&] { return calls.size() >= PRESSES; }));
-    ASSERT_TRUE(sync());
+    ASSERT_TRUE(click_exit_and_wait());
     EXPECT_EQ(call_ids(), [] {
         std::vector<int> ids(PRESSES, ID_START_STOP);
         ids.push_back(ID_EXIT);

@@ -29,7 +29,7 @@ TEST_F(RadioTest, ClickOnAnotherButtonCallsBackAfterWritingTheLiveVariable)
     EXPECT_EQ(calls[0].live, 0);
     EXPECT_EQ(radio->get_int_val(), 0);
     click(r3d);
-    ASSERT_TRUE(sync());
+    ASSERT_TRUE(click_exit_and_wait());
     ASSERT_EQ(call_ids(), (std::vector<int>{ID_VIEW_MODE, ID_VIEW_MODE, ID_EXIT}));
     EXPECT_EQ(calls[1].live, 1);
     EXPECT_EQ(view_mode, 1);
@@ -41,7 +41,7 @@ TEST_F(RadioTest, ClickOnTheSelectedButtonCallsNothing)
     show();
     click(r3d);
     click(r3d);
-    ASSERT_TRUE(sync());
+    ASSERT_TRUE(click_exit_and_wait());
     EXPECT_EQ(call_ids(), (std::vector<int>{ID_EXIT}));
     EXPECT_EQ(view_mode, 1);
 }
@@ -59,7 +59,7 @@ TEST_F(RadioTest, SetIntValRedrawsWithoutCallingBack)
     EXPECT_EQ(radio->get_int_val(), 0);
     // Nothing but the redisplay the call posted draws the panel here.
     ASSERT_TRUE(wait([&] { return pixels(circle(r2d)) == dot_on && pixels(circle(r3d)) == dot_off; }));
-    ASSERT_TRUE(sync());
+    ASSERT_TRUE(click_exit_and_wait());
     EXPECT_EQ(call_ids(), (std::vector<int>{ID_EXIT}));
 }
 
@@ -75,7 +75,7 @@ TEST_F(RadioTest, ValuesNamingNoButtonChangeNothing)
     }
     // Still a working group afterwards.
     click(r2d);
-    ASSERT_TRUE(sync());
+    ASSERT_TRUE(click_exit_and_wait());
     EXPECT_EQ(call_ids(), (std::vector<int>{ID_VIEW_MODE, ID_EXIT}));
 }
 

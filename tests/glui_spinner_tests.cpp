@@ -36,7 +36,7 @@ TEST_F(SpinnerTest, SetIntValClampsToTheLimitsWithoutCallingBack)
         EXPECT_EQ(speed, c.kept);
         EXPECT_EQ(glutGetWindow(), main_window);
     }
-    ASSERT_TRUE(sync());
+    ASSERT_TRUE(click_exit_and_wait());
     EXPECT_EQ(call_ids(), (std::vector<int>{ID_EXIT}));
 }
 
@@ -65,7 +65,7 @@ TEST_F(SpinnerTest, NewLimitsClampTheCurrentValue)
     spinner->set_int_val(INT_MIN);
     EXPECT_EQ(spinner->get_int_val(), INT_MIN);
     EXPECT_EQ(glutGetWindow(), main_window);
-    ASSERT_TRUE(sync());
+    ASSERT_TRUE(click_exit_and_wait());
     EXPECT_EQ(call_ids(), (std::vector<int>{ID_EXIT}));
 }
 
@@ -91,7 +91,7 @@ TEST_F(SpinnerTest, ArrowsStepByOneAndStopAtTheLimits)
         spinner->set_int_val(c.start);
         calls.clear();
         click(spinner, c.arrow);
-        ASSERT_TRUE(sync());
+        ASSERT_TRUE(click_exit_and_wait());
         EXPECT_EQ(spinner->get_int_val(), c.expected);
         EXPECT_EQ(speed, c.expected);
         if (c.expected != c.start) {
@@ -122,7 +122,7 @@ TEST_F(SpinnerTest, TypedTextIsCommittedByEnter)
         if (c.expected != 5) {
             ASSERT_TRUE(wait([&] { return spinner->get_int_val() == c.expected; }));
         }
-        ASSERT_TRUE(sync());
+        ASSERT_TRUE(click_exit_and_wait());
         EXPECT_EQ(spinner->get_int_val(), c.expected);
         EXPECT_EQ(speed, c.expected);
         if (c.expected != 5) {
@@ -143,7 +143,7 @@ TEST_F(SpinnerTest, LeavingTheFieldCommitsIt)
     click(spinner, Part::spinner_field);
     type("2");
     click(start);
-    ASSERT_TRUE(sync());
+    ASSERT_TRUE(click_exit_and_wait());
     EXPECT_EQ(spinner->get_int_val(), 2);
     EXPECT_EQ(call_ids(), (std::vector<int>{ID_SPEED, ID_SPEED, ID_START_STOP, ID_EXIT}));
     EXPECT_EQ(calls[0].live, 8);
@@ -233,7 +233,7 @@ TEST_F(SpinnerTest, UndoAfterTheFieldWasRewrittenActsOnItsText)
         press_key(XK_y);
         x.key(XK_Control_L, false);
         type(c.then);
-        ASSERT_TRUE(sync());
+        ASSERT_TRUE(click_exit_and_wait());
         EXPECT_EQ(spinner->get_int_val(), c.expected);
     }
 }
@@ -249,7 +249,7 @@ TEST_F(SpinnerTest, SetIntValDuringAnEditEndsIt)
     ASSERT_TRUE(wait_for_drawn(glui_testing::frame_count(panel)));
     EXPECT_EQ(speed, 3);
     type("5\n");
-    ASSERT_TRUE(sync());
+    ASSERT_TRUE(click_exit_and_wait());
     EXPECT_EQ(spinner->get_int_val(), 5);
     EXPECT_EQ(call_ids(), (std::vector<int>{ID_SPEED, ID_EXIT}));
 }

@@ -163,7 +163,7 @@ TEST_F(WindowTest, PanelFramesLeaveTheMainWindowsGLStateAlone)
     click(start);
     click(spinner, Part::spinner_up);
     radio->set_int_val(0);
-    ASSERT_TRUE(sync());
+    ASSERT_TRUE(click_exit_and_wait());
     glutSetWindow(main_window);
     GLfloat clear[4];
     GLint viewport[4];
@@ -203,7 +203,7 @@ TEST_F(WindowTest, TwoPanelsKeepTheirOwnControls)
     click(spinner, Part::spinner_down);
     panel = first;
     xwin = first_x;
-    ASSERT_TRUE(sync());
+    ASSERT_TRUE(click_exit_and_wait());
     EXPECT_EQ(call_ids(), (std::vector<int>{7, ID_SPEED, ID_EXIT}));
     EXPECT_EQ(speed, 4);
     delete second;

@@ -70,10 +70,10 @@ TEST_P(Panel, StartsWith3DSelectedAndThe3DView)
 TEST_P(Panel, StartStopCountsEveryFastClick)
 {
     click_times(demo, demo.controls.start_stop, 2);
-    ASSERT_TRUE(demo.sync());
+    ASSERT_TRUE(demo.press_r_twice());
     EXPECT_TRUE(demo.keeps_moving());
     click_times(demo, demo.controls.start_stop, 3);
-    ASSERT_TRUE(demo.sync());
+    ASSERT_TRUE(demo.press_r_twice());
     Image still;
     ASSERT_TRUE(demo.wait_until_still(&still));
     EXPECT_TRUE(demo.stays(still));
@@ -116,10 +116,10 @@ TEST_P(Panel, RKeyMovesTheRadioSelection)
 TEST_P(Panel, SpeedStartsAtFiveAndTheArrowsStepByOne)
 {
     click_times(demo, demo.controls.speed_down, 4);
-    ASSERT_TRUE(demo.sync());
+    ASSERT_TRUE(demo.press_r_twice());
     EXPECT_TRUE(demo.keeps_moving());
     demo.click_panel(demo.controls.speed_down);
-    ASSERT_TRUE(demo.sync());
+    ASSERT_TRUE(demo.press_r_twice());
     Image still;
     EXPECT_TRUE(demo.wait_until_still(&still));
     EXPECT_TRUE(demo.stays(still));
@@ -131,7 +131,7 @@ TEST_P(Panel, SpeedStartsAtFiveAndTheArrowsStepByOne)
 TEST_P(Panel, SpeedArrowStopsAtZero)
 {
     click_times(demo, demo.controls.speed_down, 6);
-    ASSERT_TRUE(demo.sync());
+    ASSERT_TRUE(demo.press_r_twice());
     ASSERT_TRUE(demo.wait_until_still());
     demo.click_panel(demo.controls.speed_up);
     EXPECT_TRUE(demo.keeps_moving());
@@ -142,10 +142,10 @@ TEST_P(Panel, TypedSpeedIsHeldAtTen)
 {
     demo.type_speed("15\n");
     click_times(demo, demo.controls.speed_down, 9);
-    ASSERT_TRUE(demo.sync());
+    ASSERT_TRUE(demo.press_r_twice());
     EXPECT_TRUE(demo.keeps_moving());
     demo.click_panel(demo.controls.speed_down);
-    ASSERT_TRUE(demo.sync());
+    ASSERT_TRUE(demo.press_r_twice());
     EXPECT_TRUE(demo.wait_until_still());
 }
 

@@ -150,7 +150,7 @@ void PanelTest::press_key(unsigned long keysym)
     x.tap(keysym);
 }
 
-bool PanelTest::sync()
+bool PanelTest::click_exit_and_wait()
 {
     const size_t before = calls.size();
     click(exit_button);

@@ -67,7 +67,7 @@ class PanelTest : public testing::Test {
     void press_key(unsigned long keysym); // one XTest tap
     // Clicks Exit and waits for its callback, so that everything sent before
     // has been handled; returns false at the deadline.
-    bool sync();
+    bool click_exit_and_wait();
     // A region of the panel window as the screen shows it.
     Image pixels(const Box& r);
     // Waits until the region's picture differs from `before`.
