@@ -13,7 +13,7 @@ namespace {
 // The 2D view, where the teapot's travel along x is plain sideways motion.
 testing::AssertionResult switch_to_2d(Demo& demo)
 {
-    demo.press(XK_r);
+    demo.tap_main(XK_r);
     return wait_for_camera(demo, Camera{false});
 }
 

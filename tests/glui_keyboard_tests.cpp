@@ -36,7 +36,7 @@ class KeyboardTest : public PanelTest, public testing::WithParamInterface<KeyCas
     void tabs(int n)
     {
         for (int i = 0; i < n; ++i) {
-            press_key(XK_Tab);
+            tap(XK_Tab);
         }
     }
 };
@@ -84,7 +84,7 @@ TEST_P(KeyboardTest, KeysActivateTheFocusedControl)
     }
     calls.clear();
     for (unsigned long k : c.keys) {
-        press_key(k);
+        tap(k);
     }
     std::vector<int> expected = c.calls;
     expected.push_back(ID_EXIT);
@@ -106,7 +106,7 @@ TEST_F(KeyboardEditTest, TypingEditsTheFocusedSpinner)
     ASSERT_TRUE(wait([&] { return speed == 3; }));
     type("12\t"); // clamped, and Tab leaves for Exit
     ASSERT_TRUE(wait([&] { return speed == 10; }));
-    press_key(XK_space);
+    tap(XK_space);
     ASSERT_TRUE(wait([] { return !calls.empty() && calls.back().id == ID_EXIT; }));
     ASSERT_EQ(call_ids(), (std::vector<int>{ID_SPEED, ID_SPEED, ID_SPEED, ID_EXIT}));
     EXPECT_EQ(calls[0].live, 7);
@@ -119,7 +119,7 @@ TEST_F(KeyboardEditTest, EscapeAbandonsTheEdit)
 {
     tabs(4);
     type("9");
-    press_key(XK_Escape);
+    tap(XK_Escape);
     ASSERT_TRUE(click_exit_and_wait());
     EXPECT_EQ(speed, 5);
     EXPECT_EQ(call_ids(), (std::vector<int>{ID_EXIT}));
@@ -128,7 +128,7 @@ TEST_F(KeyboardEditTest, EscapeAbandonsTheEdit)
 TEST_F(KeyboardEditTest, KeysTypedInThePanelNeverReachTheMainWindow)
 {
     type("qr 1\n\t\b");
-    press_key(XK_Escape);
+    tap(XK_Escape);
     ASSERT_TRUE(click_exit_and_wait());
     EXPECT_EQ(main_window_keys, 0);
     // The main window does get its own keys, so the count above means something.
@@ -166,10 +166,10 @@ TEST_F(KeyboardEditTest, FloodOfKeysIsHandledInOrder)
 
     calls.clear();
     x.move_pointer(xwin, 1, 1);
-    press_key(XK_Tab); // Start / Stop
+    tap(XK_Tab); // Start / Stop
     constexpr int PRESSES = 60;
     for (int i = 0; i < PRESSES; ++i) {
-        press_key(XK_space);
+        tap(XK_space);
     }
     ASSERT_TRUE(wait([&] { return calls.size() >= PRESSES; }));
     ASSERT_TRUE(click_exit_and_wait());

@@ -228,9 +228,9 @@ TEST_F(SpinnerTest, UndoAfterTheFieldWasRewrittenActsOnItsText)
         click(spinner, Part::spinner_field);
         x.key(XK_Control_L, true);
         for (int i = 0; i < c.undos; ++i) {
-            press_key(XK_z);
+            tap(XK_z);
         }
-        press_key(XK_y);
+        tap(XK_y);
         x.key(XK_Control_L, false);
         type(c.then);
         ASSERT_TRUE(click_exit_and_wait());

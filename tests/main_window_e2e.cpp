@@ -89,7 +89,7 @@ TEST_P(QuitKeys, EndTheProcessWithStatusZero)
 {
     Demo demo;
     ASSERT_TRUE(demo.wait_until_shown());
-    demo.press(GetParam().keysym);
+    demo.tap_main(GetParam().keysym);
     const auto status = demo.process.wait_exit(CHANGE_DEADLINE);
     ASSERT_TRUE(status.has_value()) << "still running";
     EXPECT_EQ(exit_code(*status), 0);

@@ -97,16 +97,16 @@ TEST_P(Panel, ViewChoiceWhileStoppedWaitsForTheNextRedraw)
     ASSERT_TRUE(demo.wait_for_selected_view(0));
     EXPECT_TRUE(demo.stays(frozen));
     // Any redraw shows it; Right only turns the 3D orbit, which 2D ignores.
-    demo.press(XK_Right);
+    demo.tap_main(XK_Right);
     EXPECT_TRUE(wait_for_camera(demo, Camera{false}));
 }
 
 TEST_P(Panel, RKeyMovesTheRadioSelection)
 {
-    demo.press(XK_r);
+    demo.tap_main(XK_r);
     EXPECT_TRUE(demo.wait_for_selected_view(0));
     EXPECT_TRUE(wait_for_camera(demo, Camera{false}));
-    demo.press(XK_r);
+    demo.tap_main(XK_r);
     EXPECT_TRUE(demo.wait_for_selected_view(1));
     EXPECT_TRUE(wait_for_camera(demo, Camera{}));
 }

@@ -63,7 +63,7 @@ TEST(PanelOpen, IsMappedAtItsFittedSizeAndStaysThere)
         EXPECT_EQ(s.width, fitted.width) << "the panel was once " << s.width << "x" << s.height;
         EXPECT_EQ(s.height, fitted.height) << "the panel was once " << s.width << "x" << s.height;
     }
-    demo.press(XK_Escape);
+    demo.tap_main(XK_Escape);
     EXPECT_TRUE(demo.process.wait_exit(CHANGE_DEADLINE).has_value());
 }
 

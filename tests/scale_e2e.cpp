@@ -84,7 +84,7 @@ testing::AssertionResult ratio_near(const char* what, double measured, double ba
 // Ends the program with Esc in its main window, as a person would.
 testing::AssertionResult quit(Demo& demo)
 {
-    demo.press(XK_Escape);
+    demo.tap_main(XK_Escape);
     const auto status = demo.process.wait_exit(CHANGE_DEADLINE);
     if (!status || exit_code(*status) != 0) {
         return testing::AssertionFailure() << "Esc did not end the program with status 0";

@@ -508,9 +508,9 @@ TEST(WindowManager, IconicStartOpensBothWindowsAsIconsAndTheRestoredMainWindowWo
     // which can pass for a first frame: the axes are waited for.
     EXPECT_TRUE(wait_for_camera(demo, Camera{}));
     EXPECT_TRUE(demo.keeps_moving());
-    demo.press(XK_r);
+    demo.tap_main(XK_r);
     EXPECT_TRUE(wait_for_camera(demo, Camera{false})) << "r did not switch to the 2D view";
-    demo.press(XK_Escape);
+    demo.tap_main(XK_Escape);
     const auto status = demo.process.wait_exit(CHANGE_DEADLINE);
     ASSERT_TRUE(status.has_value()) << "still running after Esc";
     EXPECT_EQ(exit_code(*status), 0);

@@ -76,7 +76,7 @@ class Demo {
 
     // A key typed into the main window: focus and pointer go there first, so
     // it works whichever window was used last.
-    void press(unsigned long keysym);
+    void tap_main(unsigned long keysym);
     void click_main(int x_pos, int y_pos, unsigned button);
 
     ChildProcess process;

@@ -145,7 +145,7 @@ void PanelTest::type(const std::string& text)
     x.type(text);
 }
 
-void PanelTest::press_key(unsigned long keysym)
+void PanelTest::tap(unsigned long keysym)
 {
     x.tap(keysym);
 }

@@ -63,8 +63,8 @@ class PanelTest : public testing::Test {
     void move_to(const GLUI_Control* control, Part part = Part::whole);
     void click(const GLUI_Control* control, Part part = Part::whole);
     void focus_panel();
-    void type(const std::string& text);   // characters as XTest key taps
-    void press_key(unsigned long keysym); // one XTest tap
+    void type(const std::string& text); // characters as XTest key taps
+    void tap(unsigned long keysym);     // one XTest tap
     // Clicks Exit and waits for its callback, so that everything sent before
     // has been handled; returns false at the deadline.
     bool click_exit_and_wait();
