@@ -90,14 +90,14 @@ void PanelTest::build_demo_panel()
     exit_button = panel->add_button("Exit", ID_EXIT, record_call);
 }
 
-void PanelTest::pump()
+void PanelTest::pump_events()
 {
     glutMainLoopEvent();
 }
 
 bool PanelTest::wait(const std::function<bool()>& cond, std::chrono::milliseconds deadline)
 {
-    return wait_until(cond, deadline, [this] { pump(); });
+    return wait_until(cond, deadline, [this] { pump_events(); });
 }
 
 void PanelTest::show()

@@ -55,7 +55,7 @@ class PanelTest : public testing::Test {
     // Waits until the panel window is mapped, drawn and found on the X side.
     void show();
 
-    void pump();
+    void pump_events();
     bool wait(const std::function<bool()>& cond, std::chrono::milliseconds deadline = 10s);
 
     // Where `control` (or a part of it) was drawn in the panel's latest frame.
