@@ -3,6 +3,7 @@
 // seen in the main window's pixels (redraw.h).
 #include "camera.h"
 #include "controls.h"
+#include "probe.h"
 #include "program.h"
 #include "redraw.h"
 #include "scene.h"
@@ -126,7 +127,8 @@ TEST_F(Controls, RTogglesTheViewWithThePanelFollowing)
         expected.view_mode = mode;
         expected.radio_value = mode;
         EXPECT_EQ(snapshot_scene(), expected);
-        EXPECT_EQ(count_colour(read_main_window(), MARKER), 0)
+        const Image after_key = read_main_window();
+        EXPECT_TRUE(probe_rect_absent(after_key, whole(after_key), MARKER))
             << "the window is not cleared by the key itself";
         ASSERT_TRUE(redrawn_after_events());
         glutSetWindow(main_window);

@@ -192,13 +192,14 @@ TEST_P(Picture, TeapotYellowAtItsPlaceOnly)
         const Image f = read_main_window();
         const Box box = teapot_box(cam);
         EXPECT_GT(count_inside(f, box, YELLOW), 1000);
-        EXPECT_EQ(count_outside(f, box, YELLOW), 0) << "box " << box;
+        EXPECT_TRUE(probe_absent_outside(f, box, YELLOW));
         const Vec3 centre = window_position(cam, {teapot_x, teapot_y, teapot_z});
         EXPECT_TRUE(probe_near(f, px(centre.x), px(centre.y), YELLOW, 6));
     }
     teapot_x = FAR_AWAY;
     draw_frame();
-    EXPECT_EQ(count_colour(read_main_window(), YELLOW), 0);
+    const Image empty = read_main_window();
+    EXPECT_TRUE(probe_rect_absent(empty, whole(empty), YELLOW));
 }
 
 // Wherever a teapot line is nearer the eye than an axis, the axis drawn after
