@@ -22,7 +22,7 @@ constexpr int SCREEN_HEIGHT = 1024;
 struct AcceptedGeometry {
     const char* name;
     const char* value;
-    Geometry expected; // the main window's client area on the screen
+    Box expected; // the main window's client area on the screen
 };
 
 void PrintTo(const AcceptedGeometry& g, std::ostream* os)
@@ -33,15 +33,15 @@ void PrintTo(const AcceptedGeometry& g, std::ostream* os)
 // What X defines: a part left out keeps the program's default (640x480 at
 // 0,0); a "-" offset is from the right or bottom edge of the screen.
 const AcceptedGeometry ACCEPTED[] = {
-    {"PositionOnly", "+100+100", {100, 100, 640, 480}},
-    {"BottomRightCorner", "-0-0", {SCREEN_WIDTH - 640, SCREEN_HEIGHT - 480, 640, 480}},
-    {"XOffsetOnly", "+100", {100, 0, 640, 480}},
-    {"SizeOnly", "800x600", {0, 0, 800, 600}},
-    {"WidthOnly", "500", {0, 0, 500, 480}},
-    {"HeightOnly", "x300", {0, 0, 640, 300}},
-    {"WithEqualsSign", "=320x240+10+20", {10, 20, 320, 240}},
-    {"CapitalX", "320X240+10+20", {10, 20, 320, 240}},
-    {"NegativeOffsets", "320x240-10-20", {SCREEN_WIDTH - 320 - 10, SCREEN_HEIGHT - 240 - 20, 320, 240}},
+    {"PositionOnly", "+100+100", box_at(100, 100, 640, 480)},
+    {"BottomRightCorner", "-0-0", box_at(SCREEN_WIDTH - 640, SCREEN_HEIGHT - 480, 640, 480)},
+    {"XOffsetOnly", "+100", box_at(100, 0, 640, 480)},
+    {"SizeOnly", "800x600", box_at(0, 0, 800, 600)},
+    {"WidthOnly", "500", box_at(0, 0, 500, 480)},
+    {"HeightOnly", "x300", box_at(0, 0, 640, 300)},
+    {"WithEqualsSign", "=320x240+10+20", box_at(10, 20, 320, 240)},
+    {"CapitalX", "320X240+10+20", box_at(10, 20, 320, 240)},
+    {"NegativeOffsets", "320x240-10-20", box_at(SCREEN_WIDTH - 320 - 10, SCREEN_HEIGHT - 240 - 20, 320, 240)},
 };
 
 class GeometryAccepted : public testing::TestWithParam<AcceptedGeometry> {};

@@ -85,9 +85,9 @@ TEST_F(WindowTest, OpensAtTheGivenPositionWithItsTitle)
     new_panel(300, 200);
     exit_button = panel->add_button("Exit", ID_EXIT, record_call);
     show();
-    const Geometry g = x.geometry(xwin);
-    EXPECT_EQ(g.x, 300);
-    EXPECT_EQ(g.y, 200);
+    const Box g = x.geometry(xwin);
+    EXPECT_EQ(g.left, 300);
+    EXPECT_EQ(g.top, 200);
     EXPECT_NE(panel->get_glut_window_id(), main_window);
 }
 
@@ -98,9 +98,9 @@ TEST_F(WindowTest, IsSizedToFitItsControls)
     expect_fitted({start, radio, r2d, r3d, spinner, exit_button});
     const Box up = rect(spinner, Part::spinner_up);
     EXPECT_LE(up.right + 1, panel_size().w - 4);
-    const Geometry g = x.geometry(xwin);
-    EXPECT_EQ(g.width, panel_size().w);
-    EXPECT_EQ(g.height, panel_size().h);
+    const Box g = x.geometry(xwin);
+    EXPECT_EQ(g.width(), panel_size().w);
+    EXPECT_EQ(g.height(), panel_size().h);
 }
 
 TEST_F(WindowTest, GrowsForWideLabelsAndLaterControls)

@@ -38,20 +38,20 @@ constexpr int MAX_MARGIN = 30;
 
 TEST_P(Panel, OpensBesideTheMainWindowSizedToItsControls)
 {
-    const Geometry g = demo.x.geometry(demo.panel_window);
-    EXPECT_EQ(g.x, 660);
-    EXPECT_EQ(g.y, 0);
-    const Geometry m = demo.x.geometry(demo.main_window);
-    EXPECT_EQ(m.x, 0);
-    EXPECT_EQ(m.y, 0);
-    EXPECT_EQ(m.width, 640);
-    EXPECT_EQ(m.height, 480);
+    const Box g = demo.x.geometry(demo.panel_window);
+    EXPECT_EQ(g.left, 660);
+    EXPECT_EQ(g.top, 0);
+    const Box m = demo.x.geometry(demo.main_window);
+    EXPECT_EQ(m.left, 0);
+    EXPECT_EQ(m.top, 0);
+    EXPECT_EQ(m.width(), 640);
+    EXPECT_EQ(m.height(), 480);
     const PanelControls& c = demo.controls;
     const int margin = MAX_MARGIN * GetParam();
     EXPECT_LE(c.start_stop.top, margin);
     EXPECT_LE(c.start_stop.left, margin);
-    EXPECT_GE(c.start_stop.right, g.width - 1 - margin);
-    EXPECT_GE(c.exit.bottom, g.height - 1 - margin);
+    EXPECT_GE(c.start_stop.right, g.width() - 1 - margin);
+    EXPECT_GE(c.exit.bottom, g.height() - 1 - margin);
     // Top to bottom in the order they were added.
     EXPECT_LT(c.start_stop.bottom, c.radio_2d.top);
     EXPECT_LT(c.radio_2d.bottom, c.radio_3d.top);

@@ -107,9 +107,10 @@ void PanelTest::show()
     xwin = *x.find_window(title);
     // The first frame may come before the window took its final size.
     ASSERT_TRUE(wait([&] {
-        const Geometry g = x.geometry(xwin);
+        const Box g = x.geometry(xwin);
         glutSetWindow(panel->get_glut_window_id());
-        const bool sized = g.width == glutGet(GLUT_WINDOW_WIDTH) && g.height == glutGet(GLUT_WINDOW_HEIGHT);
+        const bool sized =
+            g.width() == glutGet(GLUT_WINDOW_WIDTH) && g.height() == glutGet(GLUT_WINDOW_HEIGHT);
         glutSetWindow(main_window);
         glui_testing::Rect r;
         return sized && glui_testing::control_rect(panel, exit_button != nullptr ? exit_button : start, &r);
