@@ -85,13 +85,13 @@ TEST_F(CameraTest, StartUpOrbitSeesTheOriginFromAbove)
                  50 * std::sin(0.43633222222222223)},
                 50 * MATRIX_PRECISION);
 
-    // It looks at (0, 0, 1) with +z up on screen.
+    // It looks at (0, 0, 1) with +z up on screen, towards smaller y.
     const Vec3 target = window_position(cam, {0, 0, 1});
     EXPECT_NEAR(target.x, 320.0, 1e-3);
     EXPECT_NEAR(target.y, 240.0, 1e-3);
     const Vec3 above = window_position(cam, {0, 0, 2});
     EXPECT_NEAR(above.x, 320.0, 1e-3);
-    EXPECT_GT(above.y, 250.0);
+    EXPECT_LT(above.y, 230.0);
 }
 
 TEST_F(CameraTest, FlatViewLooksDownZWithYUpAndXRight)
@@ -110,7 +110,7 @@ TEST_F(CameraTest, FlatViewLooksDownZWithYUpAndXRight)
     // One unit in the plane z = 0 is 240 / (50 tan 15°) pixels.
     const double unit = 240.0 / (50.0 * std::tan(15.0 * M_PI / 180.0));
     expect_near(window_position(cam, {1, 0, 0}), {320.0 + unit, 240.0, origin.z}, 1e-3);
-    expect_near(window_position(cam, {0, 1, 0}), {320.0, 240.0 + unit, origin.z}, 1e-3);
+    expect_near(window_position(cam, {0, 1, 0}), {320.0, 240.0 - unit, origin.z}, 1e-3); // up: smaller y
 }
 
 // The flat camera ignores the orbit; whatever the orbit variables hold, the

@@ -274,7 +274,7 @@ class PictureResize : public testing::TestWithParam<std::tuple<Size, int>> {
 static Vec3 ndc(const GlMatrices& cam, const Vec3& p)
 {
     const Vec3 w = window_position(cam, p);
-    return {(w.x - cam.view[0]) / cam.view[2] * 2 - 1, (w.y - cam.view[1]) / cam.view[3] * 2 - 1, 0};
+    return {(w.x - cam.view[0]) / cam.view[2] * 2 - 1, 1 - w.y / cam.view[3] * 2, 0};
 }
 
 // The window size comes from a real resize, through GLUT's reshape event.
@@ -318,8 +318,8 @@ TEST_P(PictureResize, PictureKeepsFillingTheWindow)
         const Image picture = read_main_window();
         EXPECT_TRUE(probe_near(picture, EDGE, px(origin.y), WHITE)) << "x axis at the left edge";
         EXPECT_TRUE(probe_near(picture, w - 1 - EDGE, px(origin.y), WHITE)) << "x axis at the right edge";
-        EXPECT_TRUE(probe_near(picture, px(origin.x), EDGE, WHITE)) << "y axis at the bottom edge";
-        EXPECT_TRUE(probe_near(picture, px(origin.x), h - 1 - EDGE, WHITE)) << "y axis at the top edge";
+        EXPECT_TRUE(probe_near(picture, px(origin.x), EDGE, WHITE)) << "y axis at the top edge";
+        EXPECT_TRUE(probe_near(picture, px(origin.x), h - 1 - EDGE, WHITE)) << "y axis at the bottom edge";
     }
 }
 

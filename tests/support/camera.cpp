@@ -41,6 +41,8 @@ Vec3 window_position(const GlMatrices& cam, const Vec3& p)
 {
     Vec3 w{0, 0, 0};
     gluProject(p.x, p.y, p.z, cam.model, cam.proj, cam.view, &w.x, &w.y, &w.z);
+    // GL counts up from the viewport's lower edge.
+    w.y = cam.view[1] + cam.view[3] - w.y;
     return w;
 }
 

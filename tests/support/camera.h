@@ -18,7 +18,9 @@ struct GlMatrices {
 // The current context's model-view and projection matrices and viewport.
 GlMatrices read_gl_matrices();
 
-// Window coordinates (origin bottom left, z the depth 0..1) of scene point p.
+// Window coordinates of scene point p, as the tests' images use them (origin
+// at the top left of the viewport, which fills the window; y down), with the
+// depth 0..1 as z.
 Vec3 window_position(const GlMatrices& cam, const Vec3& p);
 
 // The eye: the one point that the combined matrix sends to clip x = y = w = 0.

@@ -14,7 +14,7 @@ double pixels_to_axes(const GlMatrices& cam, double wx, double wy);
 // and ±4 along z around its centre; this box holds it with room to spare.
 constexpr Vec3 TEAPOT_HALF_EXTENT{7.5, 3.5, 4.5};
 
-// The window rectangle (GL coordinates, so `top` is its lower edge) that
+// The window rectangle (window coordinates, geometry.h) that
 // holds the projection of a box in the scene.
 Box projected_box(const GlMatrices& cam, const Vec3& centre, const Vec3& half_extent, int margin_px);
 
