@@ -28,9 +28,6 @@ inline Box to_box(const glui_testing::Rect& r)
     return {r.x, r.y, r.x + r.w - 1, r.y + r.h - 1};
 }
 
-// The panel is built with the program's own ids (ID_START_STOP ... ID_EXIT);
-// Exit doubles as the sentinel that proves earlier events were handled.
-
 struct Call {
     int id;
     int live; // the watched live variable when the callback ran
@@ -50,7 +47,8 @@ class PanelTest : public testing::Test {
 
     // A panel titled uniquely for this test at (x, y); the main window stays current.
     GLUI* new_panel(int x = 100, int y = 100);
-    // The demo's panel: Start / Stop, separator, 2D / 3D, Speed 0..10, separator, Exit.
+    // The demo's panel: Start / Stop, separator, 2D / 3D, Speed 0..10, separator, Exit,
+    // with the program's ids; Exit doubles as the sentinel of click_exit_and_wait().
     void build_demo_panel();
     // Waits until the panel window is mapped, drawn and found on the X side.
     void show();
