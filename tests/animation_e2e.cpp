@@ -13,7 +13,7 @@ namespace {
 // The 2D view, where the teapot's travel along x is plain sideways motion.
 testing::AssertionResult switch_to_2d(Demo& demo)
 {
-    demo.press(XK_r);
+    demo.tap_main(XK_r);
     return wait_for_camera(demo, Camera{false});
 }
 
@@ -106,7 +106,7 @@ TEST(Animation, TwoQuickClicksOnStartStopLeaveItRunning)
         demo.x.button(1, false);
     }
     demo.x.move_pointer(demo.main_window, 320, 240);
-    ASSERT_TRUE(demo.sync());
+    ASSERT_TRUE(demo.press_r_twice());
     EXPECT_TRUE(demo.keeps_moving());
 }
 
@@ -116,7 +116,7 @@ TEST(Animation, SpeedZeroStandsStillWhileRunningAndASpeedAgainMovesIt)
     ASSERT_TRUE(demo.wait_until_shown());
     ASSERT_TRUE(demo.wait_for_panel());
     demo.type_speed("0\n");
-    ASSERT_TRUE(demo.sync());
+    ASSERT_TRUE(demo.press_r_twice());
     Image still;
     ASSERT_TRUE(demo.wait_until_still(&still));
     EXPECT_TRUE(demo.stays(still));

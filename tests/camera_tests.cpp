@@ -46,14 +46,14 @@ Vec3 orbit_eye()
             distance * std::cos(elevation) * std::sin(azimuth), distance * std::sin(elevation)};
 }
 
-void expect_identity_projection(const GlCamera& cam)
+void expect_identity_projection(const GlMatrices& cam)
 {
     for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(cam.proj[i], i % 5 == 0 ? 1.0 : 0.0) << "projection matrix entry " << i;
     }
 }
 
-void expect_start_lens(const GlCamera& cam, double aspect)
+void expect_start_lens(const GlMatrices& cam, double aspect)
 {
     const Lens l = lens(cam);
     EXPECT_NEAR(l.fovy_degrees, 30.0, 30.0 * MATRIX_PRECISION);
@@ -68,7 +68,7 @@ void expect_start_lens(const GlCamera& cam, double aspect)
 TEST_F(CameraTest, StartUpOrbitSeesTheOriginFromAbove)
 {
     draw_frame();
-    const GlCamera cam = read_camera();
+    const GlMatrices cam = read_gl_matrices();
     ASSERT_TRUE(finite(cam));
     expect_identity_projection(cam);
     EXPECT_EQ(cam.view[0], 0);
@@ -85,20 +85,20 @@ TEST_F(CameraTest, StartUpOrbitSeesTheOriginFromAbove)
                  50 * std::sin(0.43633222222222223)},
                 50 * MATRIX_PRECISION);
 
-    // It looks at (0, 0, 1) with +z up on screen.
+    // It looks at (0, 0, 1) with +z up on screen, towards smaller y.
     const Vec3 target = window_position(cam, {0, 0, 1});
     EXPECT_NEAR(target.x, 320.0, 1e-3);
     EXPECT_NEAR(target.y, 240.0, 1e-3);
     const Vec3 above = window_position(cam, {0, 0, 2});
     EXPECT_NEAR(above.x, 320.0, 1e-3);
-    EXPECT_GT(above.y, 250.0);
+    EXPECT_LT(above.y, 230.0);
 }
 
 TEST_F(CameraTest, FlatViewLooksDownZWithYUpAndXRight)
 {
     view_radio->set_int_val(0);
     draw_frame();
-    const GlCamera cam = read_camera();
+    const GlMatrices cam = read_gl_matrices();
     ASSERT_TRUE(finite(cam));
     expect_identity_projection(cam);
     expect_start_lens(cam, 4.0 / 3.0);
@@ -110,7 +110,7 @@ TEST_F(CameraTest, FlatViewLooksDownZWithYUpAndXRight)
     // One unit in the plane z = 0 is 240 / (50 tan 15°) pixels.
     const double unit = 240.0 / (50.0 * std::tan(15.0 * M_PI / 180.0));
     expect_near(window_position(cam, {1, 0, 0}), {320.0 + unit, 240.0, origin.z}, 1e-3);
-    expect_near(window_position(cam, {0, 1, 0}), {320.0, 240.0 + unit, origin.z}, 1e-3);
+    expect_near(window_position(cam, {0, 1, 0}), {320.0, 240.0 - unit, origin.z}, 1e-3); // up: smaller y
 }
 
 // The flat camera ignores the orbit; whatever the orbit variables hold, the
@@ -119,12 +119,12 @@ TEST_F(CameraTest, FlatViewIgnoresOrbitVariables)
 {
     view_radio->set_int_val(0);
     reshape(640, 480);
-    const GlCamera before = read_camera();
+    const GlMatrices before = read_gl_matrices();
     distance = 7.0;
     azimuth = -3.0;
     elevation = 1.5;
     reshape(640, 480);
-    const GlCamera after = read_camera();
+    const GlMatrices after = read_gl_matrices();
     for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(after.model[i], before.model[i]) << "model-view entry " << i;
     }
@@ -160,7 +160,7 @@ TEST_P(CameraOrbit, EyeOnTheOrbitLookingAtTarget)
     azimuth = o.azimuth;
     elevation = o.elevation;
     reshape(640, 480);
-    const GlCamera cam = read_camera();
+    const GlMatrices cam = read_gl_matrices();
     ASSERT_TRUE(finite(cam));
     expect_identity_projection(cam);
     expect_start_lens(cam, 4.0 / 3.0);
@@ -208,7 +208,7 @@ TEST_P(CameraWindowSize, AspectIsWidthOverHeight)
     EXPECT_TRUE(no_gl_error("after reshape"));
     EXPECT_EQ(window_width, s.width);
     EXPECT_EQ(window_height, s.height);
-    const GlCamera cam = read_camera();
+    const GlMatrices cam = read_gl_matrices();
     ASSERT_TRUE(finite(cam));
     EXPECT_EQ(cam.view[0], 0);
     EXPECT_EQ(cam.view[1], 0);

@@ -32,7 +32,7 @@ std::string read_text(const std::string& path)
 struct AcceptedGeometry {
     const char* name;
     const char* value;
-    Geometry expected; // the main window's client area on the screen
+    Box expected; // the main window's client area on the screen
 };
 
 void PrintTo(const AcceptedGeometry& g, std::ostream* os)
@@ -43,17 +43,17 @@ void PrintTo(const AcceptedGeometry& g, std::ostream* os)
 // What X defines: a part left out keeps the program's default (640x480 at
 // 0,0); a "-" offset is from the right or bottom edge of the screen.
 const AcceptedGeometry ACCEPTED[] = {
-    {"PositionOnly", "+100+100", {100, 100, 640, 480}},
-    {"BottomRightCorner", "-0-0", {SCREEN_WIDTH - 640, SCREEN_HEIGHT - 480, 640, 480}},
-    {"XOffsetOnly", "+100", {100, 0, 640, 480}},
-    {"SizeOnly", "800x600", {0, 0, 800, 600}},
-    {"WidthOnly", "500", {0, 0, 500, 480}},
-    {"HeightOnly", "x300", {0, 0, 640, 300}},
-    {"WithEqualsSign", "=320x240+10+20", {10, 20, 320, 240}},
-    {"CapitalX", "320X240+10+20", {10, 20, 320, 240}},
-    {"NegativeOffsets", "320x240-10-20", {SCREEN_WIDTH - 320 - 10, SCREEN_HEIGHT - 240 - 20, 320, 240}},
-    {"LargestPlaceOnTheScreen", "10x10+1270+1014", {1270, 1014, 10, 10}},
-    {"ManyLeadingZeros", "+0+000000000000000000000000000100", {0, 100, 640, 480}},
+    {"PositionOnly", "+100+100", box_at(100, 100, 640, 480)},
+    {"BottomRightCorner", "-0-0", box_at(SCREEN_WIDTH - 640, SCREEN_HEIGHT - 480, 640, 480)},
+    {"XOffsetOnly", "+100", box_at(100, 0, 640, 480)},
+    {"SizeOnly", "800x600", box_at(0, 0, 800, 600)},
+    {"WidthOnly", "500", box_at(0, 0, 500, 480)},
+    {"HeightOnly", "x300", box_at(0, 0, 640, 300)},
+    {"WithEqualsSign", "=320x240+10+20", box_at(10, 20, 320, 240)},
+    {"CapitalX", "320X240+10+20", box_at(10, 20, 320, 240)},
+    {"NegativeOffsets", "320x240-10-20", box_at(SCREEN_WIDTH - 320 - 10, SCREEN_HEIGHT - 240 - 20, 320, 240)},
+    {"LargestPlaceOnTheScreen", "10x10+1270+1014", box_at(1270, 1014, 10, 10)},
+    {"ManyLeadingZeros", "+0+000000000000000000000000000100", box_at(0, 100, 640, 480)},
 };
 
 class GeometryAccepted : public testing::TestWithParam<AcceptedGeometry> {};

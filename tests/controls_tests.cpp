@@ -3,6 +3,7 @@
 // seen in the main window's pixels (redraw.h).
 #include "camera.h"
 #include "controls.h"
+#include "probe.h"
 #include "program.h"
 #include "redraw.h"
 #include "scene.h"
@@ -58,7 +59,7 @@ Vec3 orbit_eye()
 
 void expect_eye(const Vec3& expected)
 {
-    const Vec3 eye = eye_position(read_camera());
+    const Vec3 eye = eye_position(read_gl_matrices());
     const double tolerance = 1e-5 * std::max(1.0, distance);
     EXPECT_NEAR(eye.x, expected.x, tolerance) << "eye " << eye << " expected " << expected;
     EXPECT_NEAR(eye.y, expected.y, tolerance) << "eye " << eye << " expected " << expected;
@@ -126,7 +127,8 @@ TEST_F(Controls, RTogglesTheViewWithThePanelFollowing)
         expected.view_mode = mode;
         expected.radio_value = mode;
         EXPECT_EQ(snapshot_scene(), expected);
-        EXPECT_EQ(count_colour(read_main_window(), MARKER), 0)
+        const Image after_key = read_main_window();
+        EXPECT_TRUE(probe_rect_absent(after_key, whole(after_key), MARKER))
             << "the window is not cleared by the key itself";
         ASSERT_TRUE(redrawn_after_events());
         glutSetWindow(main_window);
@@ -311,7 +313,7 @@ TEST_F(Controls, OrbitChangesMadeIn2DShowIn3D)
     press('r');
     ASSERT_EQ(view_mode, 0);
     draw_frame();
-    const GlCamera flat = read_camera();
+    const GlMatrices flat = read_gl_matrices();
     press_special(GLUT_KEY_RIGHT, 3);
     press_special(GLUT_KEY_UP, 2);
     press_special(GLUT_KEY_PAGE_UP, 4);
@@ -319,7 +321,7 @@ TEST_F(Controls, OrbitChangesMadeIn2DShowIn3D)
     EXPECT_EQ(elevation, START_ELEVATION + ANGLE_STEP + ANGLE_STEP);
     EXPECT_EQ(distance, 54.0);
     ASSERT_TRUE(redrawn_after_events());
-    const GlCamera still_flat = read_camera();
+    const GlMatrices still_flat = read_gl_matrices();
     for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(still_flat.model[i], flat.model[i]) << "model-view entry " << i;
     }

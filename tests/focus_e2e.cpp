@@ -52,7 +52,7 @@ class Focus : public testing::Test {
     // Ends the program the normal way, so each test also sees it quit.
     void quit_from_main_window()
     {
-        demo.press(XK_Escape);
+        demo.tap_main(XK_Escape);
         const auto status = demo.process.wait_exit(CHANGE_DEADLINE);
         ASSERT_TRUE(status.has_value()) << "Esc in the main window did not end the program";
         EXPECT_EQ(exit_code(*status), 0);

@@ -14,8 +14,8 @@ TEST_F(ButtonTest, ClickCallsBackOnceWithTheButtonsId)
     show();
     click(start);
     ASSERT_TRUE(wait([] { return !calls.empty(); }));
-    ASSERT_TRUE(sync());
-    EXPECT_EQ(call_ids(), (std::vector<int>{ID_START, ID_EXIT}));
+    ASSERT_TRUE(click_exit_and_wait());
+    EXPECT_EQ(call_ids(), (std::vector<int>{ID_START_STOP, ID_EXIT}));
 }
 
 // Where the pointer goes between press and release; none of these is a click.
@@ -51,7 +51,7 @@ TEST_F(ButtonTest, NoCallUnlessReleasedOverThePressedButton)
         x.button(1, true);
         x.move_pointer(xwin, c.release_x, c.release_y);
         x.button(1, false);
-        ASSERT_TRUE(sync());
+        ASSERT_TRUE(click_exit_and_wait());
         EXPECT_EQ(call_ids(), (std::vector<int>{ID_EXIT}));
     }
 }
@@ -66,8 +66,9 @@ TEST_F(ButtonTest, BackToBackClicksAreAllCounted)
         x.button(1, true);
         x.button(1, false);
     }
-    ASSERT_TRUE(sync());
-    EXPECT_EQ(call_ids(), (std::vector<int>{ID_START, ID_START, ID_START, ID_START, ID_START, ID_EXIT}));
+    ASSERT_TRUE(click_exit_and_wait());
+    EXPECT_EQ(call_ids(), (std::vector<int>{ID_START_STOP, ID_START_STOP, ID_START_STOP, ID_START_STOP,
+                                            ID_START_STOP, ID_EXIT}));
 }
 
 // So many that the panel queues them and its check of what X still holds
@@ -83,11 +84,11 @@ TEST_F(ButtonTest, AFloodOfClicksIsAllCounted)
         x.button(1, true);
         x.button(1, false);
     }
-    ASSERT_TRUE(sync());
-    std::vector<int> expected(CLICKS, ID_START);
+    ASSERT_TRUE(click_exit_and_wait());
+    std::vector<int> expected(CLICKS, ID_START_STOP);
     expected.push_back(ID_EXIT);
     const std::vector<int> got = call_ids();
-    EXPECT_EQ(std::count(got.begin(), got.end(), ID_START), CLICKS);
+    EXPECT_EQ(std::count(got.begin(), got.end(), ID_START_STOP), CLICKS);
     EXPECT_EQ(got, expected);
 }
 
@@ -103,11 +104,11 @@ TEST_F(ButtonTest, BackToBackArrowClicksStepOnceEach)
         x.button(1, true);
         x.button(1, false);
     }
-    ASSERT_TRUE(sync());
+    ASSERT_TRUE(click_exit_and_wait());
     EXPECT_EQ(spinner->get_int_val(), 5);
     ASSERT_EQ(calls.size(), 6U);
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(calls[i].id, ID_SPIN);
+        EXPECT_EQ(calls[i].id, ID_SPEED);
         EXPECT_EQ(calls[i].live, i + 1);
     }
 }
@@ -128,12 +129,12 @@ TEST_F(ButtonTest, NullCallbacksAndLiveVariablesAreSafe)
     click(second);
     click(s, Part::spinner_up);
     click(s, Part::spinner_up);
-    ASSERT_TRUE(sync());
+    ASSERT_TRUE(click_exit_and_wait());
     EXPECT_EQ(g->get_int_val(), 1);
     EXPECT_EQ(s->get_int_val(), 2);
     click(first);
     s->set_int_val(INT_MIN);
-    ASSERT_TRUE(sync());
+    ASSERT_TRUE(click_exit_and_wait());
     EXPECT_EQ(g->get_int_val(), 0);
     EXPECT_EQ(s->get_int_val(), INT_MIN); // no limits: kept as given
     EXPECT_EQ(call_ids(), (std::vector<int>{ID_EXIT, ID_EXIT}));

@@ -36,7 +36,7 @@ class KeyboardTest : public PanelTest, public testing::WithParamInterface<KeyCas
     void tabs(int n)
     {
         for (int i = 0; i < n; ++i) {
-            press_key(XK_Tab);
+            tap(XK_Tab);
         }
     }
 };
@@ -48,22 +48,26 @@ constexpr unsigned long TAB = XK_Tab;
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyboardTest,
     testing::Values(
-        KeyCase{"first_tab_space", {TAB, XK_space}, {ID_START}, 1},
-        KeyCase{"first_tab_enter", {TAB, XK_Return}, {ID_START}, 1},
-        KeyCase{"radio_2d", {TAB, TAB, XK_space}, {ID_RADIO}, 0},
+        KeyCase{"first_tab_space", {TAB, XK_space}, {ID_START_STOP}, 1},
+        KeyCase{"first_tab_enter", {TAB, XK_Return}, {ID_START_STOP}, 1},
+        KeyCase{"radio_2d", {TAB, TAB, XK_space}, {ID_VIEW_MODE}, 0},
         KeyCase{"radio_3d_unchanged", {TAB, TAB, TAB, XK_space}, {}, 1},
         KeyCase{"last", {TAB, TAB, TAB, TAB, TAB, XK_Return}, {ID_EXIT}, 1},
-        KeyCase{"wraps_to_first", {TAB, TAB, TAB, TAB, TAB, TAB, XK_space}, {ID_START}, 1},
-        KeyCase{"arrow_up_from_3d", {TAB, TAB, TAB, XK_Up, XK_space}, {ID_RADIO}, 0},
-        KeyCase{"tab_after_a_click", {XK_Tab, XK_space}, {ID_RADIO}, 0, ClickFirst::start},
+        KeyCase{"wraps_to_first", {TAB, TAB, TAB, TAB, TAB, TAB, XK_space}, {ID_START_STOP}, 1},
+        KeyCase{"arrow_up_from_3d", {TAB, TAB, TAB, XK_Up, XK_space}, {ID_VIEW_MODE}, 0},
+        KeyCase{"tab_after_a_click", {XK_Tab, XK_space}, {ID_VIEW_MODE}, 0, ClickFirst::start},
         // The control clicked keeps the focus for Space and Enter.
-        KeyCase{"space_after_a_click", {XK_space}, {ID_START}, 1, ClickFirst::start},
-        KeyCase{"enter_after_a_click", {XK_Return, XK_Return}, {ID_START, ID_START}, 1, ClickFirst::start},
-        KeyCase{"space_after_a_click_on_a_radio", {XK_space}, {ID_RADIO}, 0, ClickFirst::radio_2d},
+        KeyCase{"space_after_a_click", {XK_space}, {ID_START_STOP}, 1, ClickFirst::start},
+        KeyCase{"enter_after_a_click",
+                {XK_Return, XK_Return},
+                {ID_START_STOP, ID_START_STOP},
+                1,
+                ClickFirst::start},
+        KeyCase{"space_after_a_click_on_a_radio", {XK_space}, {ID_VIEW_MODE}, 0, ClickFirst::radio_2d},
         // freeglut reports Caps Lock as Shift: Tab still goes forward, from
         // nothing to the first control, never backwards onto Exit.
-        KeyCase{"caps_lock_tab_space", {XK_Caps_Lock, TAB, XK_space}, {ID_START}, 1},
-        KeyCase{"caps_lock_tab_tab_space", {XK_Caps_Lock, TAB, TAB, XK_space}, {ID_RADIO}, 0},
+        KeyCase{"caps_lock_tab_space", {XK_Caps_Lock, TAB, XK_space}, {ID_START_STOP}, 1},
+        KeyCase{"caps_lock_tab_tab_space", {XK_Caps_Lock, TAB, TAB, XK_space}, {ID_VIEW_MODE}, 0},
         KeyCase{"no_focus_yet", {XK_space, XK_Return}, {}, 1}),
     [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
@@ -80,11 +84,11 @@ TEST_P(KeyboardTest, KeysActivateTheFocusedControl)
     }
     calls.clear();
     for (unsigned long k : c.keys) {
-        press_key(k);
+        tap(k);
     }
     std::vector<int> expected = c.calls;
     expected.push_back(ID_EXIT);
-    ASSERT_TRUE(sync());
+    ASSERT_TRUE(click_exit_and_wait());
     EXPECT_EQ(call_ids(), expected);
     EXPECT_EQ(view_mode, c.view_mode);
     EXPECT_EQ(main_window_keys, 0);
@@ -102,9 +106,9 @@ TEST_F(KeyboardEditTest, TypingEditsTheFocusedSpinner)
     ASSERT_TRUE(wait([&] { return speed == 3; }));
     type("12\t"); // clamped, and Tab leaves for Exit
     ASSERT_TRUE(wait([&] { return speed == 10; }));
-    press_key(XK_space);
+    tap(XK_space);
     ASSERT_TRUE(wait([] { return !calls.empty() && calls.back().id == ID_EXIT; }));
-    ASSERT_EQ(call_ids(), (std::vector<int>{ID_SPIN, ID_SPIN, ID_SPIN, ID_EXIT}));
+    ASSERT_EQ(call_ids(), (std::vector<int>{ID_SPEED, ID_SPEED, ID_SPEED, ID_EXIT}));
     EXPECT_EQ(calls[0].live, 7);
     EXPECT_EQ(calls[1].live, 3);
     EXPECT_EQ(calls[2].live, 10);
@@ -115,8 +119,8 @@ TEST_F(KeyboardEditTest, EscapeAbandonsTheEdit)
 {
     tabs(4);
     type("9");
-    press_key(XK_Escape);
-    ASSERT_TRUE(sync());
+    tap(XK_Escape);
+    ASSERT_TRUE(click_exit_and_wait());
     EXPECT_EQ(speed, 5);
     EXPECT_EQ(call_ids(), (std::vector<int>{ID_EXIT}));
 }
@@ -124,8 +128,8 @@ TEST_F(KeyboardEditTest, EscapeAbandonsTheEdit)
 TEST_F(KeyboardEditTest, KeysTypedInThePanelNeverReachTheMainWindow)
 {
     type("qr 1\n\t\b");
-    press_key(XK_Escape);
-    ASSERT_TRUE(sync());
+    tap(XK_Escape);
+    ASSERT_TRUE(click_exit_and_wait());
     EXPECT_EQ(main_window_keys, 0);
     // The main window does get its own keys, so the count above means something.
     auto main_x = x.find_window("glui tests main");
@@ -157,20 +161,20 @@ TEST_F(KeyboardEditTest, FloodOfKeysIsHandledInOrder)
     }
     type("7\n");
     ASSERT_TRUE(wait([&] { return speed == 7; }));
-    ASSERT_TRUE(sync());
-    EXPECT_EQ(call_ids(), (std::vector<int>{ID_SPIN, ID_EXIT}));
+    ASSERT_TRUE(click_exit_and_wait());
+    EXPECT_EQ(call_ids(), (std::vector<int>{ID_SPEED, ID_EXIT}));
 
     calls.clear();
     x.move_pointer(xwin, 1, 1);
-    press_key(XK_Tab); // Start / Stop
+    tap(XK_Tab); // Start / Stop
     constexpr int PRESSES = 60;
     for (int i = 0; i < PRESSES; ++i) {
-        press_key(XK_space);
+        tap(XK_space);
     }
     ASSERT_TRUE(wait([&] { return calls.size() >= PRESSES; }));
-    ASSERT_TRUE(sync());
+    ASSERT_TRUE(click_exit_and_wait());
     EXPECT_EQ(call_ids(), [] {
-        std::vector<int> ids(PRESSES, ID_START);
+        std::vector<int> ids(PRESSES, ID_START_STOP);
         ids.push_back(ID_EXIT);
         return ids;
     }());

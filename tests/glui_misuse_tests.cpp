@@ -87,7 +87,7 @@ TEST_F(MisuseTest, EachMisuseIsOneLineOnStderrNamingTheCallAndTheCallDoesWhatItC
     }
     // The panel still answers.
     show();
-    EXPECT_TRUE(sync());
+    EXPECT_TRUE(click_exit_and_wait());
 }
 
 TEST_F(MisuseTest, ProperCallsSayNothing)

@@ -25,12 +25,12 @@ TEST_F(RadioTest, ClickOnAnotherButtonCallsBackAfterWritingTheLiveVariable)
     ASSERT_EQ(radio->get_int_val(), 1);
     click(r2d);
     ASSERT_TRUE(wait([] { return !calls.empty(); }));
-    EXPECT_EQ(calls[0].id, ID_RADIO);
+    EXPECT_EQ(calls[0].id, ID_VIEW_MODE);
     EXPECT_EQ(calls[0].live, 0);
     EXPECT_EQ(radio->get_int_val(), 0);
     click(r3d);
-    ASSERT_TRUE(sync());
-    ASSERT_EQ(call_ids(), (std::vector<int>{ID_RADIO, ID_RADIO, ID_EXIT}));
+    ASSERT_TRUE(click_exit_and_wait());
+    ASSERT_EQ(call_ids(), (std::vector<int>{ID_VIEW_MODE, ID_VIEW_MODE, ID_EXIT}));
     EXPECT_EQ(calls[1].live, 1);
     EXPECT_EQ(view_mode, 1);
 }
@@ -41,7 +41,7 @@ TEST_F(RadioTest, ClickOnTheSelectedButtonCallsNothing)
     show();
     click(r3d);
     click(r3d);
-    ASSERT_TRUE(sync());
+    ASSERT_TRUE(click_exit_and_wait());
     EXPECT_EQ(call_ids(), (std::vector<int>{ID_EXIT}));
     EXPECT_EQ(view_mode, 1);
 }
@@ -59,7 +59,7 @@ TEST_F(RadioTest, SetIntValRedrawsWithoutCallingBack)
     EXPECT_EQ(radio->get_int_val(), 0);
     // Nothing but the redisplay the call posted draws the panel here.
     ASSERT_TRUE(wait([&] { return pixels(circle(r2d)) == dot_on && pixels(circle(r3d)) == dot_off; }));
-    ASSERT_TRUE(sync());
+    ASSERT_TRUE(click_exit_and_wait());
     EXPECT_EQ(call_ids(), (std::vector<int>{ID_EXIT}));
 }
 
@@ -75,8 +75,8 @@ TEST_F(RadioTest, ValuesNamingNoButtonChangeNothing)
     }
     // Still a working group afterwards.
     click(r2d);
-    ASSERT_TRUE(sync());
-    EXPECT_EQ(call_ids(), (std::vector<int>{ID_RADIO, ID_EXIT}));
+    ASSERT_TRUE(click_exit_and_wait());
+    EXPECT_EQ(call_ids(), (std::vector<int>{ID_VIEW_MODE, ID_EXIT}));
 }
 
 TEST_F(RadioTest, InitialValueComesFromTheLiveVariable)

@@ -36,7 +36,7 @@ TEST_F(SpinnerTest, SetIntValClampsToTheLimitsWithoutCallingBack)
         EXPECT_EQ(speed, c.kept);
         EXPECT_EQ(glutGetWindow(), main_window);
     }
-    ASSERT_TRUE(sync());
+    ASSERT_TRUE(click_exit_and_wait());
     EXPECT_EQ(call_ids(), (std::vector<int>{ID_EXIT}));
 }
 
@@ -65,7 +65,7 @@ TEST_F(SpinnerTest, NewLimitsClampTheCurrentValue)
     spinner->set_int_val(INT_MIN);
     EXPECT_EQ(spinner->get_int_val(), INT_MIN);
     EXPECT_EQ(glutGetWindow(), main_window);
-    ASSERT_TRUE(sync());
+    ASSERT_TRUE(click_exit_and_wait());
     EXPECT_EQ(call_ids(), (std::vector<int>{ID_EXIT}));
 }
 
@@ -91,11 +91,11 @@ TEST_F(SpinnerTest, ArrowsStepByOneAndStopAtTheLimits)
         spinner->set_int_val(c.start);
         calls.clear();
         click(spinner, c.arrow);
-        ASSERT_TRUE(sync());
+        ASSERT_TRUE(click_exit_and_wait());
         EXPECT_EQ(spinner->get_int_val(), c.expected);
         EXPECT_EQ(speed, c.expected);
         if (c.expected != c.start) {
-            ASSERT_EQ(call_ids(), (std::vector<int>{ID_SPIN, ID_EXIT}));
+            ASSERT_EQ(call_ids(), (std::vector<int>{ID_SPEED, ID_EXIT}));
             EXPECT_EQ(calls[0].live, c.expected);
         } else {
             EXPECT_EQ(call_ids(), (std::vector<int>{ID_EXIT}));
@@ -122,11 +122,11 @@ TEST_F(SpinnerTest, TypedTextIsCommittedByEnter)
         if (c.expected != 5) {
             ASSERT_TRUE(wait([&] { return spinner->get_int_val() == c.expected; }));
         }
-        ASSERT_TRUE(sync());
+        ASSERT_TRUE(click_exit_and_wait());
         EXPECT_EQ(spinner->get_int_val(), c.expected);
         EXPECT_EQ(speed, c.expected);
         if (c.expected != 5) {
-            ASSERT_EQ(call_ids(), (std::vector<int>{ID_SPIN, ID_EXIT}));
+            ASSERT_EQ(call_ids(), (std::vector<int>{ID_SPEED, ID_EXIT}));
             EXPECT_EQ(calls[0].live, c.expected);
         } else {
             EXPECT_EQ(call_ids(), (std::vector<int>{ID_EXIT}));
@@ -143,9 +143,9 @@ TEST_F(SpinnerTest, LeavingTheFieldCommitsIt)
     click(spinner, Part::spinner_field);
     type("2");
     click(start);
-    ASSERT_TRUE(sync());
+    ASSERT_TRUE(click_exit_and_wait());
     EXPECT_EQ(spinner->get_int_val(), 2);
-    EXPECT_EQ(call_ids(), (std::vector<int>{ID_SPIN, ID_SPIN, ID_START, ID_EXIT}));
+    EXPECT_EQ(call_ids(), (std::vector<int>{ID_SPEED, ID_SPEED, ID_START_STOP, ID_EXIT}));
     EXPECT_EQ(calls[0].live, 8);
     EXPECT_EQ(calls[1].live, 2);
 }
@@ -162,7 +162,7 @@ TEST_F(SpinnerTest, HeldArrowRepeatsUntilReleased)
     EXPECT_FALSE(wait([&] { return spinner->get_int_val() != reached; }, 500ms));
     ASSERT_EQ(calls.size(), static_cast<size_t>(reached));
     for (int i = 0; i < reached; ++i) {
-        EXPECT_EQ(calls[i].id, ID_SPIN);
+        EXPECT_EQ(calls[i].id, ID_SPEED);
         EXPECT_EQ(calls[i].live, i + 1);
     }
 }
@@ -228,12 +228,12 @@ TEST_F(SpinnerTest, UndoAfterTheFieldWasRewrittenActsOnItsText)
         click(spinner, Part::spinner_field);
         x.key(XK_Control_L, true);
         for (int i = 0; i < c.undos; ++i) {
-            press_key(XK_z);
+            tap(XK_z);
         }
-        press_key(XK_y);
+        tap(XK_y);
         x.key(XK_Control_L, false);
         type(c.then);
-        ASSERT_TRUE(sync());
+        ASSERT_TRUE(click_exit_and_wait());
         EXPECT_EQ(spinner->get_int_val(), c.expected);
     }
 }
@@ -249,7 +249,7 @@ TEST_F(SpinnerTest, SetIntValDuringAnEditEndsIt)
     ASSERT_TRUE(wait_for_drawn(glui_testing::frame_count(panel)));
     EXPECT_EQ(speed, 3);
     type("5\n");
-    ASSERT_TRUE(sync());
+    ASSERT_TRUE(click_exit_and_wait());
     EXPECT_EQ(spinner->get_int_val(), 5);
-    EXPECT_EQ(call_ids(), (std::vector<int>{ID_SPIN, ID_EXIT}));
+    EXPECT_EQ(call_ids(), (std::vector<int>{ID_SPEED, ID_EXIT}));
 }

@@ -85,9 +85,9 @@ TEST_F(WindowTest, OpensAtTheGivenPositionWithItsTitle)
     new_panel(300, 200);
     exit_button = panel->add_button("Exit", ID_EXIT, record_call);
     show();
-    const Geometry g = x.geometry(xwin);
-    EXPECT_EQ(g.x, 300);
-    EXPECT_EQ(g.y, 200);
+    const Box g = x.geometry(xwin);
+    EXPECT_EQ(g.left, 300);
+    EXPECT_EQ(g.top, 200);
     EXPECT_NE(panel->get_glut_window_id(), main_window);
 }
 
@@ -98,9 +98,9 @@ TEST_F(WindowTest, IsSizedToFitItsControls)
     expect_fitted({start, radio, r2d, r3d, spinner, exit_button});
     const Box up = rect(spinner, Part::spinner_up);
     EXPECT_LE(up.right + 1, panel_size().w - 4);
-    const Geometry g = x.geometry(xwin);
-    EXPECT_EQ(g.width, panel_size().w);
-    EXPECT_EQ(g.height, panel_size().h);
+    const Box g = x.geometry(xwin);
+    EXPECT_EQ(g.width(), panel_size().w);
+    EXPECT_EQ(g.height(), panel_size().h);
 }
 
 TEST_F(WindowTest, GrowsForWideLabelsAndLaterControls)
@@ -163,7 +163,7 @@ TEST_F(WindowTest, PanelFramesLeaveTheMainWindowsGLStateAlone)
     click(start);
     click(spinner, Part::spinner_up);
     radio->set_int_val(0);
-    ASSERT_TRUE(sync());
+    ASSERT_TRUE(click_exit_and_wait());
     glutSetWindow(main_window);
     GLfloat clear[4];
     GLint viewport[4];
@@ -203,8 +203,8 @@ TEST_F(WindowTest, TwoPanelsKeepTheirOwnControls)
     click(spinner, Part::spinner_down);
     panel = first;
     xwin = first_x;
-    ASSERT_TRUE(sync());
-    EXPECT_EQ(call_ids(), (std::vector<int>{7, ID_SPIN, ID_EXIT}));
+    ASSERT_TRUE(click_exit_and_wait());
+    EXPECT_EQ(call_ids(), (std::vector<int>{7, ID_SPEED, ID_EXIT}));
     EXPECT_EQ(speed, 4);
     delete second;
 }

@@ -44,7 +44,7 @@ TEST_P(CameraKeys, MoveTheAxesWhereTheOrbitCameraPutsThem)
     ASSERT_TRUE(demo.wait_until_shown());
     ASSERT_TRUE(axes_seen_from(demo.picture(), Camera{}));
     for (int i = 0; i < c.presses; ++i) {
-        demo.press(c.keysym);
+        demo.tap_main(c.keysym);
     }
     EXPECT_TRUE(wait_for_camera(demo, c.expected));
 }
@@ -69,10 +69,10 @@ TEST(MainWindow, RSwitchesTo2DAndBackTo3D)
     Demo demo;
     ASSERT_TRUE(demo.wait_until_shown());
     ASSERT_FALSE(axes_in_2d(demo.picture()));
-    demo.press(XK_r);
+    demo.tap_main(XK_r);
     EXPECT_TRUE(wait_for_camera(demo, Camera{false}));
     EXPECT_TRUE(axes_in_2d(demo.picture()));
-    demo.press(XK_r);
+    demo.tap_main(XK_r);
     EXPECT_TRUE(wait_for_camera(demo, Camera{}));
 }
 
@@ -80,12 +80,12 @@ TEST(MainWindow, OrbitKeysIn2DShowOnceBackIn3D)
 {
     Demo demo;
     ASSERT_TRUE(demo.wait_until_shown());
-    demo.press(XK_r);
+    demo.tap_main(XK_r);
     ASSERT_TRUE(wait_for_camera(demo, Camera{false}));
     for (unsigned long key : {XK_Right, XK_Right, XK_Up, XK_Page_Up}) {
-        demo.press(key);
+        demo.tap_main(key);
     }
-    demo.press(XK_r);
+    demo.tap_main(XK_r);
     EXPECT_TRUE(wait_for_camera(demo, orbit(51, 70, 30)));
 }
 
@@ -113,9 +113,9 @@ TEST_P(IgnoredInputs, ChangeNothingOnScreen)
     Image frozen;
     ASSERT_TRUE(demo.stop_animation(&frozen));
     GetParam().send(demo);
-    demo.press(XK_r);
+    demo.tap_main(XK_r);
     EXPECT_TRUE(wait_for_camera(demo, Camera{false}));
-    demo.press(XK_r);
+    demo.tap_main(XK_r);
     EXPECT_TRUE(
         demo.wait_for_picture([&](const Image& p) { return p == frozen; }, "the picture from before"));
     // Still stopped, too: a restarted animation would show within a tick.
@@ -125,7 +125,7 @@ TEST_P(IgnoredInputs, ChangeNothingOnScreen)
 
 static IgnoredInput key(const char* name, unsigned long keysym)
 {
-    return {name, [keysym](Demo& d) { d.press(keysym); }};
+    return {name, [keysym](Demo& d) { d.tap_main(keysym); }};
 }
 
 static IgnoredInput click(const char* name, unsigned button)

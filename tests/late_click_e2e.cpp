@@ -56,7 +56,7 @@ class Actions {
             static const unsigned long keys[] = {XK_r,    XK_Left,    XK_Right,    XK_Up,
                                                  XK_Down, XK_Page_Up, XK_Page_Down};
             const unsigned long k = keys[pick(std::size(keys))];
-            demo.press(k);
+            demo.tap_main(k);
             what << " key " << XKeysymToString(k);
         } else {
             const bool panel = pick(2) == 0;
@@ -109,7 +109,7 @@ TEST(LateClick, TwoQuickStartStopClicksAfterRandomInputLeaveTheTeapotMoving)
     ASSERT_TRUE(demo.wait_until_shown());
     ASSERT_TRUE(demo.wait_for_panel());
     demo.type_speed("5\n");
-    ASSERT_TRUE(demo.sync());
+    ASSERT_TRUE(demo.press_r_twice());
     ASSERT_TRUE(demo.keeps_moving()) << "the teapot does not move at the start";
 
     std::vector<long> took; // ms from the second click to the first change
@@ -151,7 +151,7 @@ TEST(LateClick, TwoQuickStartStopClicksAfterRandomInputLeaveTheTeapotMoving)
     std::cout << took.size() << " double clicks; moving again after (ms) median " << at(0.5) << ", 90% "
               << at(0.9) << ", 99% " << at(0.99) << ", most " << took.back() << "\n";
     RecordProperty("most_ms", std::to_string(took.back()));
-    demo.press(XK_Escape);
+    demo.tap_main(XK_Escape);
     const auto status = demo.process.wait_exit(10s);
     ASSERT_TRUE(status.has_value()) << "Esc did not end the program";
     EXPECT_EQ(exit_code(*status), 0);

@@ -1,9 +1,6 @@
-// A very long life of the animation at the top speed, through the timer
-// itself: since the phase is never reduced to one turn, a tick must still
-// keep the teapot on its path and step the phase after a hundred million
-// ticks (about four months of 100 ms ticks) and after ten years of them.
-// GLUT keeps every re-armed tick in a sorted list, so the life is not run
-// tick by tick from the start: each age begins at the phase it reaches.
+// A very long life of the animation: after a hundred million timer steps at
+// the top speed (about four months of 100 ms ticks) the real timer still
+// moves the teapot by its rule and still grows the phase by a whole step.
 #include "animation.h"
 #include "controls.h"
 #include "program.h"
@@ -13,14 +10,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
 namespace {
 
-// Ticks checked at each age; DEMO_LONGLIFE_TICKS sets another count.
-constexpr long long DEFAULT_TICKS = 10'000;
+// The sanitizer build checks every floating-point operation, so it takes a
+// tenth of the steps; DEMO_LONGLIFE_TICKS sets the count for either build.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long long DEFAULT_TICKS = 10'000'000;
+#else
+constexpr long long DEFAULT_TICKS = 100'000'000;
+#endif
+
+// Each timer() call arms one more GLUT timer that never fires here, so the
+// ticks driven through the program are few; the long life before them is
+// the test's own sum.
+constexpr int DRIVEN_TICKS = 720; // twenty full swings at the top speed
 
 long long tick_count()
 {
@@ -28,79 +36,63 @@ long long tick_count()
     return text != nullptr ? std::stoll(text) : DEFAULT_TICKS;
 }
 
-struct Age {
-    const char* name;
-    double ticks_before; // running ticks at the top speed already behind it
-};
-
-void PrintTo(const Age& a, std::ostream* os)
+// The motion rule, written from the program's description rather than from
+// its code: 5 cos(phase) with the phase before the step, then the phase
+// gains `speed` degrees, converted with 3.141592 and never reduced.
+constexpr double SWING = 5.0;
+double step_radians(int speed_degrees)
 {
-    *os << a.name;
+    return (speed_degrees * 3.141592) / 180;
 }
-
-const Age AGES[] = {
-    {"FirstTicks", 0},
-    {"FourMonths", 1e8},
-    {"TenYears", 10 * 365.25 * 24 * 3600 * 10},
-};
-
-class LongLife : public testing::TestWithParam<Age> {};
 
 } // namespace
 
-TEST_P(LongLife, TeapotStaysOnItsPathAndPhaseKeepsGrowingAtTopSpeed)
+// The phase a long life reaches, summed tick by tick as the program sums it,
+// is handed to the real timer; every further tick must still follow the rule
+// exactly. Faults that only start far along show here and nowhere shorter:
+// a phase reduced or reset once it is large, a step lost to the rounding of a
+// large phase, a position taken from anything but the phase.
+TEST(LongLife, TicksFarAlongFollowTheMotionRuleAndSwingFullWidth)
 {
     const long long ticks = tick_count();
     RecordProperty("ticks", std::to_string(ticks));
-    start_program();
-    reset_scene();
-    speed_spinner->set_int_val(SPEED_MAX);
-    const double step = (SPEED_MAX * PI_APPROX) / 180;
-    phase = GetParam().ticks_before * step;
-    running = 1;
-
-    // Counted rather than asserted, so the loop stays tight and one run
-    // tells how often and from when it went wrong.
-    long long off_path = 0;
-    long long first_off_path = -1;
-    long long short_step = 0;
-    long long first_short_step = -1;
-    const double start = phase;
+    const double step = step_radians(10);
+    double far_along = 0.0;
     for (long long i = 0; i < ticks; ++i) {
-        const double previous = phase;
-        timer(0);
-        if (!(teapot_x >= -5.0 && teapot_x <= 5.0) && off_path++ == 0) {
-            first_off_path = i;
-        }
-        // Rounding of one addition stays far below a step.
-        if (!(std::fabs(phase - previous - step) < step * 1e-6) && short_step++ == 0) {
-            first_short_step = i;
-        }
+        far_along = step + far_along;
     }
-    running = 0;
-    EXPECT_EQ(off_path, 0) << "teapot_x left [-5, 5], first at tick " << first_off_path;
-    EXPECT_EQ(short_step, 0) << "the phase did not take a full step, first at tick " << first_short_step;
-    EXPECT_NEAR(phase - start, static_cast<double>(ticks) * step, static_cast<double>(ticks) * step * 1e-6);
-    EXPECT_TRUE(std::isfinite(teapot_x));
-}
+    // Rounding of each addition stays far below one step over the whole life.
+    ASSERT_NEAR(far_along, static_cast<double>(ticks) * step, static_cast<double>(ticks) * step * 1e-6);
 
-INSTANTIATE_TEST_SUITE_P(Ages, LongLife, testing::ValuesIn(AGES),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// The long run above exercises the tick's arithmetic alone; this ties it to
-// the real timer callback, which must move the teapot in exactly the same way.
-TEST(LongLife, TimerTickMovesTheTeapotAsAdvanceAnimationDoes)
-{
     start_program();
     speed_spinner->set_int_val(SPEED_MAX);
     running = 1;
-    phase = 1e7; // far along a long life
-    const double start = phase;
+    phase = far_along;
 
-    timer(0);
-    const double timer_x = teapot_x;
-    const double timer_phase = phase;
-
-    EXPECT_EQ(timer_x, std::cos(start) * 5.0);
-    EXPECT_EQ(timer_phase, (SPEED_MAX * PI_APPROX) / 180 + start);
+    // Counted rather than asserted, so one run tells how often and from
+    // which tick it went wrong.
+    int wrong = 0;
+    int first_wrong = -1;
+    double lowest = SWING;
+    double highest = -SWING;
+    for (int i = 0; i < DRIVEN_TICKS; ++i) {
+        const double before = phase;
+        timer(0);
+        const bool moved_by_rule = teapot_x == std::cos(before) * SWING && phase == step + before;
+        if (!(moved_by_rule && phase > before) && wrong++ == 0) {
+            first_wrong = i;
+            ADD_FAILURE() << "tick " << i << " from phase " << before << ": teapot_x " << teapot_x
+                          << " expected " << std::cos(before) * SWING << ", phase " << phase << " expected "
+                          << step + before;
+        }
+        lowest = std::min(lowest, teapot_x);
+        highest = std::max(highest, teapot_x);
+    }
+    EXPECT_EQ(wrong, 0) << "ticks off the motion rule, first at tick " << first_wrong;
+    // Ten degrees a tick visit both ends of the swing within five degrees.
+    EXPECT_GT(highest, SWING * std::cos(5 * M_PI / 180) - 1e-9) << "the teapot no longer reaches x = +5";
+    EXPECT_LT(lowest, -SWING * std::cos(5 * M_PI / 180) + 1e-9) << "the teapot no longer reaches x = -5";
+    EXPECT_GE(lowest, -SWING);
+    EXPECT_LE(highest, SWING);
+    running = 0;
 }

@@ -42,7 +42,7 @@ TEST(MainWindow, OpensAtOriginWith640x480AndShowsTeapotAndAxesOnBlack)
 {
     Demo demo;
     ASSERT_TRUE(demo.wait_until_shown());
-    EXPECT_EQ(demo.x.geometry(demo.main_window), (Geometry{0, 0, 640, 480}));
+    EXPECT_EQ(demo.x.geometry(demo.main_window), box_at(0, 0, 640, 480));
 
     const Image p = demo.picture();
     EXPECT_TRUE(mostly_black(p));
@@ -58,7 +58,7 @@ TEST(MainWindow, IgnoresArgumentsThatAreNotGlutOptions)
 {
     Demo demo({"foo", "--bar", "42"});
     ASSERT_TRUE(demo.wait_until_shown());
-    EXPECT_EQ(demo.x.geometry(demo.main_window), (Geometry{0, 0, 640, 480}));
+    EXPECT_EQ(demo.x.geometry(demo.main_window), box_at(0, 0, 640, 480));
     EXPECT_TRUE(axes_seen_from(demo.picture(), Camera{}));
     EXPECT_TRUE(demo.process.running());
 }
@@ -67,7 +67,7 @@ TEST(MainWindow, GeometryOptionPlacesAndSizesTheWindowAndThePictureFollows)
 {
     Demo demo({"-geometry", "320x240+10+10"});
     ASSERT_TRUE(demo.wait_until_shown());
-    EXPECT_EQ(demo.x.geometry(demo.main_window), (Geometry{10, 10, 320, 240}));
+    EXPECT_EQ(demo.x.geometry(demo.main_window), box_at(10, 10, 320, 240));
     const Image p = demo.picture();
     EXPECT_TRUE(teapot_inside(p, teapot_swept_region(Camera{}, 320, 240)));
     EXPECT_TRUE(axes_seen_from(p, Camera{}));
@@ -89,7 +89,7 @@ TEST_P(QuitKeys, EndTheProcessWithStatusZero)
 {
     Demo demo;
     ASSERT_TRUE(demo.wait_until_shown());
-    demo.press(GetParam().keysym);
+    demo.tap_main(GetParam().keysym);
     const auto status = demo.process.wait_exit(CHANGE_DEADLINE);
     ASSERT_TRUE(status.has_value()) << "still running";
     EXPECT_EQ(exit_code(*status), 0);

@@ -38,20 +38,20 @@ constexpr int MAX_MARGIN = 30;
 
 TEST_P(Panel, OpensBesideTheMainWindowSizedToItsControls)
 {
-    const Geometry g = demo.x.geometry(demo.panel_window);
-    EXPECT_EQ(g.x, 660);
-    EXPECT_EQ(g.y, 0);
-    const Geometry m = demo.x.geometry(demo.main_window);
-    EXPECT_EQ(m.x, 0);
-    EXPECT_EQ(m.y, 0);
-    EXPECT_EQ(m.width, 640);
-    EXPECT_EQ(m.height, 480);
+    const Box g = demo.x.geometry(demo.panel_window);
+    EXPECT_EQ(g.left, 660);
+    EXPECT_EQ(g.top, 0);
+    const Box m = demo.x.geometry(demo.main_window);
+    EXPECT_EQ(m.left, 0);
+    EXPECT_EQ(m.top, 0);
+    EXPECT_EQ(m.width(), 640);
+    EXPECT_EQ(m.height(), 480);
     const PanelControls& c = demo.controls;
     const int margin = MAX_MARGIN * GetParam();
     EXPECT_LE(c.start_stop.top, margin);
     EXPECT_LE(c.start_stop.left, margin);
-    EXPECT_GE(c.start_stop.right, g.width - 1 - margin);
-    EXPECT_GE(c.exit.bottom, g.height - 1 - margin);
+    EXPECT_GE(c.start_stop.right, g.width() - 1 - margin);
+    EXPECT_GE(c.exit.bottom, g.height() - 1 - margin);
     // Top to bottom in the order they were added.
     EXPECT_LT(c.start_stop.bottom, c.radio_2d.top);
     EXPECT_LT(c.radio_2d.bottom, c.radio_3d.top);
@@ -70,10 +70,10 @@ TEST_P(Panel, StartsWith3DSelectedAndThe3DView)
 TEST_P(Panel, StartStopCountsEveryFastClick)
 {
     click_times(demo, demo.controls.start_stop, 2);
-    ASSERT_TRUE(demo.sync());
+    ASSERT_TRUE(demo.press_r_twice());
     EXPECT_TRUE(demo.keeps_moving());
     click_times(demo, demo.controls.start_stop, 3);
-    ASSERT_TRUE(demo.sync());
+    ASSERT_TRUE(demo.press_r_twice());
     Image still;
     ASSERT_TRUE(demo.wait_until_still(&still));
     EXPECT_TRUE(demo.stays(still));
@@ -97,16 +97,16 @@ TEST_P(Panel, ViewChoiceWhileStoppedWaitsForTheNextRedraw)
     ASSERT_TRUE(demo.wait_for_selected_view(0));
     EXPECT_TRUE(demo.stays(frozen));
     // Any redraw shows it; Right only turns the 3D orbit, which 2D ignores.
-    demo.press(XK_Right);
+    demo.tap_main(XK_Right);
     EXPECT_TRUE(wait_for_camera(demo, Camera{false}));
 }
 
 TEST_P(Panel, RKeyMovesTheRadioSelection)
 {
-    demo.press(XK_r);
+    demo.tap_main(XK_r);
     EXPECT_TRUE(demo.wait_for_selected_view(0));
     EXPECT_TRUE(wait_for_camera(demo, Camera{false}));
-    demo.press(XK_r);
+    demo.tap_main(XK_r);
     EXPECT_TRUE(demo.wait_for_selected_view(1));
     EXPECT_TRUE(wait_for_camera(demo, Camera{}));
 }
@@ -116,10 +116,10 @@ TEST_P(Panel, RKeyMovesTheRadioSelection)
 TEST_P(Panel, SpeedStartsAtFiveAndTheArrowsStepByOne)
 {
     click_times(demo, demo.controls.speed_down, 4);
-    ASSERT_TRUE(demo.sync());
+    ASSERT_TRUE(demo.press_r_twice());
     EXPECT_TRUE(demo.keeps_moving());
     demo.click_panel(demo.controls.speed_down);
-    ASSERT_TRUE(demo.sync());
+    ASSERT_TRUE(demo.press_r_twice());
     Image still;
     EXPECT_TRUE(demo.wait_until_still(&still));
     EXPECT_TRUE(demo.stays(still));
@@ -131,7 +131,7 @@ TEST_P(Panel, SpeedStartsAtFiveAndTheArrowsStepByOne)
 TEST_P(Panel, SpeedArrowStopsAtZero)
 {
     click_times(demo, demo.controls.speed_down, 6);
-    ASSERT_TRUE(demo.sync());
+    ASSERT_TRUE(demo.press_r_twice());
     ASSERT_TRUE(demo.wait_until_still());
     demo.click_panel(demo.controls.speed_up);
     EXPECT_TRUE(demo.keeps_moving());
@@ -142,10 +142,10 @@ TEST_P(Panel, TypedSpeedIsHeldAtTen)
 {
     demo.type_speed("15\n");
     click_times(demo, demo.controls.speed_down, 9);
-    ASSERT_TRUE(demo.sync());
+    ASSERT_TRUE(demo.press_r_twice());
     EXPECT_TRUE(demo.keeps_moving());
     demo.click_panel(demo.controls.speed_down);
-    ASSERT_TRUE(demo.sync());
+    ASSERT_TRUE(demo.press_r_twice());
     EXPECT_TRUE(demo.wait_until_still());
 }
 

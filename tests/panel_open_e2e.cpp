@@ -53,17 +53,17 @@ TEST(PanelOpen, IsMappedAtItsFittedSizeAndStaysThere)
     Demo demo;
     ASSERT_TRUE(demo.wait_until_shown());
     ASSERT_TRUE(demo.wait_for_panel());
-    const Geometry fitted = demo.x.geometry(demo.panel_window);
+    const Box fitted = demo.x.geometry(demo.panel_window);
     log.read();
     ASSERT_EQ(log.at_map.count(demo.panel_window), 1U) << "the panel's mapping was not seen";
     const Size mapped = log.at_map[demo.panel_window];
-    EXPECT_EQ(mapped.width, fitted.width);
-    EXPECT_EQ(mapped.height, fitted.height);
+    EXPECT_EQ(mapped.width, fitted.width());
+    EXPECT_EQ(mapped.height, fitted.height());
     for (const Size& s : log.sizes[demo.panel_window]) {
-        EXPECT_EQ(s.width, fitted.width) << "the panel was once " << s.width << "x" << s.height;
-        EXPECT_EQ(s.height, fitted.height) << "the panel was once " << s.width << "x" << s.height;
+        EXPECT_EQ(s.width, fitted.width()) << "the panel was once " << s.width << "x" << s.height;
+        EXPECT_EQ(s.height, fitted.height()) << "the panel was once " << s.width << "x" << s.height;
     }
-    demo.press(XK_Escape);
+    demo.tap_main(XK_Escape);
     EXPECT_TRUE(demo.process.wait_exit(CHANGE_DEADLINE).has_value());
 }
 

@@ -35,17 +35,17 @@ class Picture : public testing::TestWithParam<int> {
     void TearDown() override { reset_scene(); }
 
     // Draws a frame with nothing but the axes in view.
-    GlCamera draw_axes_only()
+    GlMatrices draw_axes_only()
     {
         const double x = teapot_x;
         teapot_x = FAR_AWAY;
         draw_frame();
         teapot_x = x;
-        return read_camera();
+        return read_gl_matrices();
     }
 };
 
-bool in_window(const GlCamera& cam, const Vec3& w)
+bool in_window(const GlMatrices& cam, const Vec3& w)
 {
     return w.x >= EDGE && w.y >= EDGE && w.x < cam.view[2] - EDGE && w.y < cam.view[3] - EDGE;
 }
@@ -57,7 +57,7 @@ int px(double window_coordinate)
 
 // White near the projection of every point that lies in the window; returns
 // how many were probed.
-int expect_white_at(const GlCamera& cam, const std::vector<Vec3>& points)
+int expect_white_at(const GlMatrices& cam, const std::vector<Vec3>& points)
 {
     const Image picture = read_main_window();
     int probed = 0;
@@ -74,7 +74,7 @@ int expect_white_at(const GlCamera& cam, const std::vector<Vec3>& points)
 
 // No white around the projection of each point that lies in the window well
 // clear of every axis line; returns how many were probed.
-int expect_no_white_at(const GlCamera& cam, const std::vector<Vec3>& points)
+int expect_no_white_at(const GlMatrices& cam, const std::vector<Vec3>& points)
 {
     const Image picture = read_main_window();
     int probed = 0;
@@ -98,7 +98,7 @@ std::string view_name(const testing::TestParamInfo<int>& info)
 
 TEST_P(Picture, AxesRunBothWaysAlongXAndY)
 {
-    const GlCamera cam = draw_axes_only();
+    const GlMatrices cam = draw_axes_only();
     std::vector<Vec3> x_axis;
     std::vector<Vec3> y_axis;
     for (double t :
@@ -113,7 +113,7 @@ TEST_P(Picture, AxesRunBothWaysAlongXAndY)
 // Ten ticks across +x at x = 1..10, two units long and parallel to y.
 TEST_P(Picture, TenTicksAcrossThePositiveXAxis)
 {
-    const GlCamera cam = draw_axes_only();
+    const GlMatrices cam = draw_axes_only();
     for (int i = 1; i <= 10; ++i) {
         SCOPED_TRACE("x tick " + std::to_string(i));
         EXPECT_EQ(
@@ -139,7 +139,7 @@ TEST_P(Picture, TenTicksAcrossThePositiveXAxis)
 // nothing.
 TEST_P(Picture, NoTicksOnTheYAxisOrTheNegativeXAxis)
 {
-    const GlCamera cam = draw_axes_only();
+    const GlMatrices cam = draw_axes_only();
     std::vector<Vec3> y_ticks;
     std::vector<Vec3> negative_x_ticks;
     for (int i = 1; i <= 10; ++i) {
@@ -161,7 +161,7 @@ class OrbitPicture : public Picture {};
 
 TEST_P(OrbitPicture, ZAxisUpwardsWithTenTicks)
 {
-    const GlCamera cam = draw_axes_only();
+    const GlMatrices cam = draw_axes_only();
     EXPECT_GE(
         expect_white_at(cam, {{0, 0, 0.5}, {0, 0, 2.5}, {0, 0, 5.5}, {0, 0, 9.5}, {0, 0, 14}, {0, 0, 19.5}}),
         4);
@@ -188,17 +188,18 @@ TEST_P(Picture, TeapotYellowAtItsPlaceOnly)
         SCOPED_TRACE("teapot_x " + std::to_string(x));
         teapot_x = x;
         draw_frame();
-        const GlCamera cam = read_camera();
+        const GlMatrices cam = read_gl_matrices();
         const Image f = read_main_window();
         const Box box = teapot_box(cam);
         EXPECT_GT(count_inside(f, box, YELLOW), 1000);
-        EXPECT_EQ(count_outside(f, box, YELLOW), 0) << "box " << box;
+        EXPECT_TRUE(probe_absent_outside(f, box, YELLOW));
         const Vec3 centre = window_position(cam, {teapot_x, teapot_y, teapot_z});
         EXPECT_TRUE(probe_near(f, px(centre.x), px(centre.y), YELLOW, 6));
     }
     teapot_x = FAR_AWAY;
     draw_frame();
-    EXPECT_EQ(count_colour(read_main_window(), YELLOW), 0);
+    const Image empty = read_main_window();
+    EXPECT_TRUE(probe_rect_absent(empty, whole(empty), YELLOW));
 }
 
 // Wherever a teapot line is nearer the eye than an axis, the axis drawn after
@@ -208,7 +209,7 @@ TEST_P(Picture, TeapotInFrontHidesTheAxes)
     draw_axes_only();
     const Image axes = read_main_window(true);
     draw_frame();
-    const GlCamera cam = read_camera();
+    const GlMatrices cam = read_gl_matrices();
     const Image both = read_main_window(true);
     const Box box = teapot_box(cam);
     int hidden = 0;
@@ -270,10 +271,10 @@ class PictureResize : public testing::TestWithParam<std::tuple<Size, int>> {
 // Normalised device coordinates of a scene point; the vertical one is what a
 // fixed vertical field of view keeps, the horizontal one scales with the
 // aspect ratio.
-static Vec3 ndc(const GlCamera& cam, const Vec3& p)
+static Vec3 ndc(const GlMatrices& cam, const Vec3& p)
 {
     const Vec3 w = window_position(cam, p);
-    return {(w.x - cam.view[0]) / cam.view[2] * 2 - 1, (w.y - cam.view[1]) / cam.view[3] * 2 - 1, 0};
+    return {(w.x - cam.view[0]) / cam.view[2] * 2 - 1, 1 - w.y / cam.view[3] * 2, 0};
 }
 
 // The window size comes from a real resize, through GLUT's reshape event.
@@ -282,10 +283,10 @@ TEST_P(PictureResize, PictureKeepsFillingTheWindow)
     const Size size = std::get<0>(GetParam());
     teapot_x = FAR_AWAY;
     draw_frame();
-    const GlCamera before = read_camera();
+    const GlMatrices before = read_gl_matrices();
     ASSERT_TRUE(resize(size.width, size.height));
     draw_frame();
-    const GlCamera after = read_camera();
+    const GlMatrices after = read_gl_matrices();
     EXPECT_EQ(after.view[0], 0);
     EXPECT_EQ(after.view[1], 0);
     EXPECT_EQ(after.view[2], size.width);
@@ -317,8 +318,8 @@ TEST_P(PictureResize, PictureKeepsFillingTheWindow)
         const Image picture = read_main_window();
         EXPECT_TRUE(probe_near(picture, EDGE, px(origin.y), WHITE)) << "x axis at the left edge";
         EXPECT_TRUE(probe_near(picture, w - 1 - EDGE, px(origin.y), WHITE)) << "x axis at the right edge";
-        EXPECT_TRUE(probe_near(picture, px(origin.x), EDGE, WHITE)) << "y axis at the bottom edge";
-        EXPECT_TRUE(probe_near(picture, px(origin.x), h - 1 - EDGE, WHITE)) << "y axis at the top edge";
+        EXPECT_TRUE(probe_near(picture, px(origin.x), EDGE, WHITE)) << "y axis at the top edge";
+        EXPECT_TRUE(probe_near(picture, px(origin.x), h - 1 - EDGE, WHITE)) << "y axis at the bottom edge";
     }
 }
 
@@ -343,7 +344,7 @@ TEST(PictureLines, AxesTwoPixelsWideTeapotOne)
     view_radio->set_int_val(0);
     teapot_x = FAR_AWAY;
     draw_frame();
-    const GlCamera cam = read_camera();
+    const GlMatrices cam = read_gl_matrices();
     Image f = read_main_window();
     auto run_across = [&](const Vec3& p, bool vertical) {
         const Vec3 w = window_position(cam, p);

@@ -43,7 +43,7 @@ struct ScaledRun {
 
 // Waits for both windows, then for the panel's size to settle at more than
 // the one pixel it opens with.
-testing::AssertionResult panel_shown(Demo& demo, Geometry* size)
+testing::AssertionResult panel_shown(Demo& demo, Box* size)
 {
     auto shown = demo.wait_until_shown();
     if (!shown) {
@@ -54,12 +54,12 @@ testing::AssertionResult panel_shown(Demo& demo, Geometry* size)
         return testing::AssertionFailure() << "no panel window";
     }
     demo.panel_window = *w;
-    Geometry last{};
+    Box last{};
     int same = 0;
     const bool settled = wait_until(
         [&] {
-            const Geometry g = demo.x.geometry(demo.panel_window);
-            same = g == last && g.width > 1 ? same + 1 : 0;
+            const Box g = demo.x.geometry(demo.panel_window);
+            same = g == last && g.width() > 1 ? same + 1 : 0;
             last = g;
             return same >= 3;
         },
@@ -84,7 +84,7 @@ testing::AssertionResult ratio_near(const char* what, double measured, double ba
 // Ends the program with Esc in its main window, as a person would.
 testing::AssertionResult quit(Demo& demo)
 {
-    demo.press(XK_Escape);
+    demo.tap_main(XK_Escape);
     const auto status = demo.process.wait_exit(CHANGE_DEADLINE);
     if (!status || exit_code(*status) != 0) {
         return testing::AssertionFailure() << "Esc did not end the program with status 0";
@@ -124,7 +124,7 @@ class Scale : public testing::Test {
     std::string err(const std::string& name) const { return (scratch.path() / (name + ".stderr")).string(); }
 
     ScratchDir scratch{"scale-test"};
-    Geometry base{};
+    Box base{};
     double base_text = 0;   // text height on Start / Stop, pixels
     int base_circle = 0;    // height of a radio circle, pixels
     int base_separator = 0; // thickness of a separator, pixels
@@ -135,12 +135,12 @@ TEST_F(Scale, XftDpiOf192DoublesThePanelItsTextAndKeepsItWorking)
     measure_base();
     ScaledRun run("Xft.dpi: 192", nullptr, err("run"));
     Demo& demo = *run.demo;
-    Geometry g{};
+    Box g{};
     ASSERT_TRUE(panel_shown(demo, &g));
-    EXPECT_TRUE(ratio_near("width", g.width, base.width, 2));
-    EXPECT_TRUE(ratio_near("height", g.height, base.height, 2));
-    EXPECT_EQ(g.x, base.x);
-    EXPECT_EQ(g.y, base.y);
+    EXPECT_TRUE(ratio_near("width", g.width(), base.width(), 2));
+    EXPECT_TRUE(ratio_near("height", g.height(), base.height(), 2));
+    EXPECT_EQ(g.left, base.left);
+    EXPECT_EQ(g.top, base.top);
     ASSERT_TRUE(wait_for_scaled_panel(demo, 2));
     EXPECT_TRUE(ratio_near("text height",
                            text_height(demo.panel_picture(), demo.controls.start_stop, 2 * TEXT_INSET),
@@ -173,10 +173,10 @@ TEST_P(ScaleSource, DecidesThePanelsSize)
     const ScaleCase& c = GetParam();
     measure_base();
     ScaledRun run(c.resources, c.variable, err("run"));
-    Geometry g{};
+    Box g{};
     ASSERT_TRUE(panel_shown(*run.demo, &g));
-    EXPECT_TRUE(ratio_near("width", g.width, base.width, c.scale));
-    EXPECT_TRUE(ratio_near("height", g.height, base.height, c.scale));
+    EXPECT_TRUE(ratio_near("width", g.width(), base.width(), c.scale));
+    EXPECT_TRUE(ratio_near("height", g.height(), base.height(), c.scale));
     const std::string said = read_text_file(err("run"));
     if (c.message == nullptr) {
         EXPECT_EQ(said, "");
@@ -233,10 +233,10 @@ TEST_F(Scale, WithoutAnyFontThePanelStillWorks)
     ScaledRun run("", "2", err("run"));
     unsetenv("FONTCONFIG_FILE");
     Demo& demo = *run.demo;
-    Geometry g{};
+    Box g{};
     ASSERT_TRUE(panel_shown(demo, &g));
-    EXPECT_TRUE(ratio_near("width", g.width, base.width, 2));
-    EXPECT_TRUE(ratio_near("height", g.height, base.height, 2));
+    EXPECT_TRUE(ratio_near("width", g.width(), base.width(), 2));
+    EXPECT_TRUE(ratio_near("height", g.height(), base.height(), 2));
     ASSERT_TRUE(wait_for_scaled_panel(demo, 2));
     EXPECT_EQ(read_text_file(err("run")),
               "glui (teapot-demo): no readable sans-serif font from fontconfig; using the built-in font\n");
@@ -346,8 +346,8 @@ testing::AssertionResult same_calls(const std::vector<std::string>& a, const std
 
 struct TracedRun {
     MainWindowCalls calls;
-    Geometry main{};
-    Geometry panel{};
+    Box main{};
+    Box panel{};
 };
 
 constexpr int TRACED_FRAMES = 8;    // pictures to wait for: some timer ticks may share one
@@ -392,7 +392,7 @@ TracedRun traced_run(const ScratchDir& dir, const std::string& name, const std::
     out.main = x.geometry(*main);
     out.panel = x.geometry(*panel);
     x.focus(*main);
-    x.move_pointer(*main, out.main.width / 2, out.main.height / 2);
+    x.move_pointer(*main, out.main.width() / 2, out.main.height() / 2);
     x.tap(XK_Escape);
     const auto status = program.wait_exit(SHOW_DEADLINE);
     EXPECT_TRUE(status.has_value() && exit_code(*status) == 0) << name << ": Esc did not end it";
@@ -428,7 +428,7 @@ TEST_P(MainWindowAtScale, MakesTheSameGlCallsAsAtScaleOne)
     const TracedRun base = traced_run(dir, "base", "", nullptr);
     const TracedRun run = traced_run(dir, c.name, c.resources, c.variable);
     EXPECT_EQ(run.main, base.main);
-    EXPECT_TRUE(ratio_near("panel width", run.panel.width, base.panel.width, c.scale));
+    EXPECT_TRUE(ratio_near("panel width", run.panel.width(), base.panel.width(), c.scale));
     EXPECT_TRUE(same_calls(run.calls.setup, base.calls.setup)) << "before the first frame";
     size_t common = 0;
     for (const auto& [key, calls] : run.calls.frames) {

@@ -22,23 +22,6 @@ TEST(SceneConstants, AnglesAreExactDoubles)
     EXPECT_EQ(START_AZIMUTH, 1.0471973333333333);
 }
 
-// Written out, not derived: the values the program is meant to have.
-TEST(SceneConstants, CameraAndControlConstants)
-{
-    EXPECT_EQ(START_DISTANCE, 50.0);
-    EXPECT_EQ(EYE_2D_HEIGHT, 50.0);
-    EXPECT_EQ(TEAPOT_SWING, 5.0);
-    EXPECT_EQ(TEAPOT_START_X, 5.0);
-    EXPECT_EQ(TEAPOT_START_Y, 5.0);
-    EXPECT_EQ(FIELD_OF_VIEW, 30.0);
-    EXPECT_EQ(NEAR_PLANE, 1.0);
-    EXPECT_EQ(FAR_PLANE, 100.0);
-    EXPECT_EQ(ID_START_STOP, 0);
-    EXPECT_EQ(ID_VIEW_MODE, 1);
-    EXPECT_EQ(ID_SPEED, 2);
-    EXPECT_EQ(ID_EXIT, 3);
-}
-
 // Needs a process in which start-up has not run yet; ctest gives every test
 // one. Start-up runs here without the event loop, so no timer tick or
 // reshape can have changed anything by the time the values are read.

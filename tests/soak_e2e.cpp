@@ -255,26 +255,26 @@ TEST(Soak, RandomInputInBothWindowsKeepsTheProgramAliveWithFlatMemory)
     const auto main_window = x.wait_for_window("GLUT test", 20s);
     ASSERT_TRUE(main_window.has_value());
     Soak soak(x, seed);
-    const Geometry mg = x.geometry(*main_window);
-    soak.targets.push_back({*main_window, "GLUT test", mg.width, mg.height, false});
+    const Box mg = x.geometry(*main_window);
+    soak.targets.push_back({*main_window, "GLUT test", mg.width(), mg.height(), false});
 
     // The panel builds its window right after the main one. Its last control
     // is Exit, at the bottom.
     if (const auto panel = x.wait_for_window("GLUI test", 5s)) {
         // The panel may map small and grow once it has laid out its controls.
-        Geometry pg = x.geometry(*panel);
+        Box pg = x.geometry(*panel);
         wait_until(
             [&] {
                 std::this_thread::sleep_for(100ms);
-                const Geometry now = x.geometry(*panel);
-                const bool same = now.width == pg.width && now.height == pg.height;
+                const Box now = x.geometry(*panel);
+                const bool same = now.width() == pg.width() && now.height() == pg.height();
                 pg = now;
                 return same;
             },
             5s);
         // Input stays above the Exit button as the panel's picture shows it,
         // or, when that cannot be read, out of the bottom quarter.
-        int usable = pg.height - std::max(pg.height / 4, 48);
+        int usable = pg.height() - std::max(pg.height() / 4, 48);
         x.move_pointer(*main_window, 1, 1); // a hovered control changes its colours
         XSync(x.display(), False);
         std::optional<PanelControls> controls;
@@ -286,7 +286,7 @@ TEST(Soak, RandomInputInBothWindowsKeepsTheProgramAliveWithFlatMemory)
             std::cout << "panel layout not read (" << why << "): keeping out of the bottom quarter\n";
         }
         ASSERT_GT(usable, 0) << "panel too small to keep input away from Exit";
-        soak.targets.push_back({*panel, "GLUI test", pg.width, usable, true});
+        soak.targets.push_back({*panel, "GLUI test", pg.width(), usable, true});
     } else {
         std::cout << "no \"GLUI test\" window: soaking the main window alone\n";
     }
@@ -332,7 +332,7 @@ TEST(Soak, RandomInputInBothWindowsKeepsTheProgramAliveWithFlatMemory)
 
     // Esc in the main window, with the pointer over it and no button held.
     x.focus(*main_window);
-    x.move_pointer(*main_window, mg.width / 2, mg.height / 2);
+    x.move_pointer(*main_window, mg.width() / 2, mg.height() / 2);
     x.tap(XK_Escape);
     const auto status = demo.wait_exit(10s);
     ASSERT_TRUE(status.has_value()) << "Esc did not end the program";

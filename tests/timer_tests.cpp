@@ -5,6 +5,7 @@
 #include "camera.h"
 #include "controls.h"
 #include "picture.h"
+#include "probe.h"
 #include "program.h"
 #include "redraw.h"
 #include "scene.h"
@@ -202,11 +203,11 @@ TEST_F(Timer, FrameAfterATickShowsTheNewPlace)
     ASSERT_NEAR(teapot_x, -5.0, 1e-6);
     running = 0;
     ASSERT_TRUE(redrawn_after_events());
-    const GlCamera cam = read_camera();
+    const GlMatrices cam = read_gl_matrices();
     const Image f = read_main_window();
     const Box box = teapot_box(cam);
     EXPECT_GT(count_inside(f, box, YELLOW), 1000);
-    EXPECT_EQ(count_outside(f, box, YELLOW), 0);
+    EXPECT_TRUE(probe_absent_outside(f, box, YELLOW));
 }
 
 // Stop and start again: the motion goes on from the kept phase.

@@ -106,17 +106,17 @@ TEST(WindowProperties, SizeHintsOfBothWindowsMatchTheirSize)
         const auto w = p.x.wait_for_window(title, SHOW_DEADLINE);
         ASSERT_TRUE(w.has_value());
         // The panel fits itself to its controls after it is made; wait until it has.
-        Geometry g{};
+        Box g{};
         ASSERT_TRUE(wait_until([&] {
             g = p.x.geometry(*w);
-            return g.width > 100 && g.height > 100;
+            return g.width() > 100 && g.height() > 100;
         }));
         XSizeHints hints{};
         long supplied = 0;
         ASSERT_NE(XGetWMNormalHints(p.x.display(), *w, &hints, &supplied), 0) << "no WM_NORMAL_HINTS";
         EXPECT_NE(hints.flags & (USSize | PSize), 0) << "the hints give no size";
-        EXPECT_EQ(hints.width, g.width);
-        EXPECT_EQ(hints.height, g.height);
+        EXPECT_EQ(hints.width, g.width());
+        EXPECT_EQ(hints.height, g.height());
     }
 }
 
@@ -194,8 +194,8 @@ TEST_P(TooLargeWindow, IsShrunkToTheRenderersLimitSaidOnceAndTheProgramRunsOn)
     EXPECT_LT(width, 32766);
     EXPECT_LT(height, 32766);
     const auto shrunk = [&] {
-        const Geometry g = p.x.geometry(*w);
-        return g.width == width && g.height == height;
+        const Box g = p.x.geometry(*w);
+        return g.width() == width && g.height() == height;
     };
     EXPECT_TRUE(wait_until(shrunk, SHRINK_DEADLINE)) << "the window is " << p.x.geometry(*w);
     // Frames at the largest size the renderer can draw, ten a second.
@@ -209,7 +209,7 @@ TEST_P(TooLargeWindow, IsShrunkToTheRenderersLimitSaidOnceAndTheProgramRunsOn)
     // teapot is in view only then): X's size can reach the renderer in the
     // middle of a frame, and a 16384-pixel frame takes long enough for that.
     const auto ordinary = [&] {
-        return p.x.geometry(*w).width == 640 &&
+        return p.x.geometry(*w).width() == 640 &&
                (std::string(o.title) != MAIN_TITLE || count_colour(p.x.capture(*main_window), YELLOW) > 0);
     };
     resize(640, 480);

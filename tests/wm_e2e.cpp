@@ -243,9 +243,9 @@ TEST(WindowManager, BothWindowsAreManagedWithTheirTitles)
     }
     const auto main_window = x.find_window("GLUT test");
     ASSERT_TRUE(main_window.has_value());
-    const Geometry g = x.geometry(*main_window);
-    EXPECT_EQ(g.width, 640);
-    EXPECT_EQ(g.height, 480);
+    const Box g = x.geometry(*main_window);
+    EXPECT_EQ(g.width(), 640);
+    EXPECT_EQ(g.height(), 480);
 }
 
 namespace {
@@ -356,11 +356,11 @@ TEST(WindowManager, BothWindowsCarryTheIconAndTheirTitleBarsShowIt)
 
         // The title bar: the frame's strip above the client, at its left end.
         const Window frame = frame_of(x.display(), *w);
-        const Geometry client = x.geometry(*w);
+        const Box client = x.geometry(*w);
         int yellow = 0;
         EXPECT_TRUE(wait_until([&] {
-            const Geometry outer = x.geometry(frame);
-            const Image bar = x.capture(frame, {0, 0, 40, client.y - outer.y - 1});
+            const Box outer = x.geometry(frame);
+            const Image bar = x.capture(frame, {0, 0, 40, client.top - outer.top - 1});
             yellow = 0;
             for (const Rgb& p : bar.pixels) {
                 yellow += icon_yellow(p) ? 1 : 0;
@@ -508,9 +508,9 @@ TEST(WindowManager, IconicStartOpensBothWindowsAsIconsAndTheRestoredMainWindowWo
     // which can pass for a first frame: the axes are waited for.
     EXPECT_TRUE(wait_for_camera(demo, Camera{}));
     EXPECT_TRUE(demo.keeps_moving());
-    demo.press(XK_r);
+    demo.tap_main(XK_r);
     EXPECT_TRUE(wait_for_camera(demo, Camera{false})) << "r did not switch to the 2D view";
-    demo.press(XK_Escape);
+    demo.tap_main(XK_Escape);
     const auto status = demo.process.wait_exit(CHANGE_DEADLINE);
     ASSERT_TRUE(status.has_value()) << "still running after Esc";
     EXPECT_EQ(exit_code(*status), 0);
@@ -530,29 +530,29 @@ TEST(WindowManager, PanelKeepsItsSizeWhenAskedForAHugeOne)
     const auto panel = x.wait_for_window("GLUI test", 5s);
     ASSERT_TRUE(panel.has_value());
     ASSERT_TRUE(becomes_managed(wm, *panel));
-    const Geometry before = x.geometry(*panel);
+    const Box before = x.geometry(*panel);
     XSizeHints hints{};
     long supplied = 0;
     ASSERT_NE(XGetWMNormalHints(x.display(), *panel, &hints, &supplied), 0);
     EXPECT_EQ(hints.flags & (PMinSize | PMaxSize), PMinSize | PMaxSize);
-    EXPECT_EQ(hints.min_width, before.width);
-    EXPECT_EQ(hints.min_height, before.height);
-    EXPECT_EQ(hints.max_width, before.width);
-    EXPECT_EQ(hints.max_height, before.height);
+    EXPECT_EQ(hints.min_width, before.width());
+    EXPECT_EQ(hints.min_height, before.height());
+    EXPECT_EQ(hints.max_width, before.width());
+    EXPECT_EQ(hints.max_height, before.height());
     // Moved as well as resized: openbox answers the request at once, and the
     // new place shows that it has.
-    XMoveResizeWindow(x.display(), *panel, before.x + 10, before.y + 10, 32766, 32766);
+    XMoveResizeWindow(x.display(), *panel, before.left + 10, before.top + 10, 32766, 32766);
     XSync(x.display(), False);
-    Geometry after = before;
+    Box after = before;
     EXPECT_TRUE(wait_until(
         [&] {
             after = x.geometry(*panel);
-            return after.x != before.x || after.y != before.y || after.width != before.width;
+            return after.left != before.left || after.top != before.top || after.width() != before.width();
         },
         10s))
         << "openbox never answered the request";
-    EXPECT_EQ(after.width, before.width);
-    EXPECT_EQ(after.height, before.height);
+    EXPECT_EQ(after.width(), before.width());
+    EXPECT_EQ(after.height(), before.height());
     EXPECT_TRUE(demo.keeps_moving()) << "the program stopped after the panel was asked for 32766x32766";
     EXPECT_FALSE(demo.process.wait_exit(0ms).has_value());
 }

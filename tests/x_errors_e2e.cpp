@@ -159,12 +159,12 @@ TEST_P(PanelDestroyed, TheProgramGoesOnWithTheMainWindow)
     ASSERT_TRUE(demo.process.running()) << "ended when its panel was destroyed; stderr:\n"
                                         << read_text(w.err_path);
 
-    demo.press(XK_r);
+    demo.tap_main(XK_r);
     EXPECT_TRUE(wait_for_camera(demo, Camera{false})) << "r no longer switches to the 2D view";
-    demo.press(XK_r);
+    demo.tap_main(XK_r);
     EXPECT_TRUE(wait_for_camera(demo, Camera{})) << "r no longer switches back to the 3D view";
 
-    demo.press(XK_Escape);
+    demo.tap_main(XK_Escape);
     const auto status = demo.process.wait_exit(CHANGE_DEADLINE);
     ASSERT_TRUE(status.has_value()) << "Esc did not end the program without its panel";
     EXPECT_EQ(exit_code(*status), 0);

@@ -15,12 +15,12 @@ namespace {
 
 constexpr double DEGREES_PER_RADIAN = 180.0 / 3.14159265358979323846;
 
-double at(const GlCamera& cam, int row, int col)
+double at(const GlMatrices& cam, int row, int col)
 {
     return cam.model[col * 4 + row];
 }
 
-double row_length(const GlCamera& cam, int row)
+double row_length(const GlMatrices& cam, int row)
 {
     return std::sqrt(at(cam, row, 0) * at(cam, row, 0) + at(cam, row, 1) * at(cam, row, 1) +
                      at(cam, row, 2) * at(cam, row, 2));
@@ -28,23 +28,25 @@ double row_length(const GlCamera& cam, int row)
 
 } // namespace
 
-GlCamera read_camera()
+GlMatrices read_gl_matrices()
 {
-    GlCamera cam{};
+    GlMatrices cam{};
     glGetDoublev(GL_MODELVIEW_MATRIX, cam.model);
     glGetDoublev(GL_PROJECTION_MATRIX, cam.proj);
     glGetIntegerv(GL_VIEWPORT, cam.view);
     return cam;
 }
 
-Vec3 window_position(const GlCamera& cam, const Vec3& p)
+Vec3 window_position(const GlMatrices& cam, const Vec3& p)
 {
     Vec3 w{0, 0, 0};
     gluProject(p.x, p.y, p.z, cam.model, cam.proj, cam.view, &w.x, &w.y, &w.z);
+    // GL counts up from the viewport's lower edge.
+    w.y = cam.view[1] + cam.view[3] - w.y;
     return w;
 }
 
-Vec3 eye_position(const GlCamera& cam)
+Vec3 eye_position(const GlMatrices& cam)
 {
     // Solve rows 0, 1 and 3 of M·(x, y, z, 1) = 0 by Cramer's rule.
     const int rows[3] = {0, 1, 3};
@@ -75,7 +77,7 @@ Vec3 eye_position(const GlCamera& cam)
     return {out[0], out[1], out[2]};
 }
 
-Lens lens(const GlCamera& cam)
+Lens lens(const GlMatrices& cam)
 {
     const double f = row_length(cam, 1) / row_length(cam, 3);
     const double aspect = row_length(cam, 1) / row_length(cam, 0);
@@ -91,7 +93,7 @@ Lens lens(const GlCamera& cam)
     return {2.0 * std::atan(1.0 / f) * DEGREES_PER_RADIAN, aspect, d / (c - 1.0), d / (c + 1.0)};
 }
 
-bool finite(const GlCamera& cam)
+bool finite(const GlMatrices& cam)
 {
     for (int i = 0; i < 16; ++i) {
         if (!std::isfinite(cam.model[i]) || !std::isfinite(cam.proj[i])) {

@@ -1,4 +1,4 @@
-// The main window's camera read back from GL: the matrices the program left,
+// The main window's projection read back from GL: the matrices the program left,
 // window positions of scene points, and the eye and lens recovered from them,
 // so tests check the camera by its effect rather than by its calls.
 #pragma once
@@ -7,21 +7,24 @@
 
 #include <GL/gl.h>
 
-// The camera as GL holds it, as opposed to the user's view of it (view.h).
-struct GlCamera {
+// The matrices and viewport GL holds; the one camera type of the tests is
+// the user's view of it (Camera, view.h), which these let a test check.
+struct GlMatrices {
     GLdouble model[16]; // column-major, as GL gives it
     GLdouble proj[16];
     GLint view[4]; // x, y, width, height
 };
 
 // The current context's model-view and projection matrices and viewport.
-GlCamera read_camera();
+GlMatrices read_gl_matrices();
 
-// Window coordinates (origin bottom left, z the depth 0..1) of scene point p.
-Vec3 window_position(const GlCamera& cam, const Vec3& p);
+// Window coordinates of scene point p, as the tests' images use them (origin
+// at the top left of the viewport, which fills the window; y down), with the
+// depth 0..1 as z.
+Vec3 window_position(const GlMatrices& cam, const Vec3& p);
 
 // The eye: the one point that the combined matrix sends to clip x = y = w = 0.
-Vec3 eye_position(const GlCamera& cam);
+Vec3 eye_position(const GlMatrices& cam);
 
 // The perspective that is multiplied onto a look-at in the combined matrix.
 struct Lens {
@@ -30,7 +33,7 @@ struct Lens {
     double near_plane;
     double far_plane;
 };
-Lens lens(const GlCamera& cam);
+Lens lens(const GlMatrices& cam);
 
 // True when every entry of both matrices is a finite number.
-bool finite(const GlCamera& cam);
+bool finite(const GlMatrices& cam);

@@ -112,17 +112,17 @@ void Demo::type_speed(const std::string& text)
     x.type(text);
 }
 
-testing::AssertionResult Demo::sync(const Camera& view)
+testing::AssertionResult Demo::press_r_twice(const Camera& view)
 {
-    press(XK_r);
+    tap_main(XK_r);
     auto other = wait_for_camera(*this, view.three_d ? Camera{false} : Camera{});
     if (!other) {
-        return other << " (the first r of a sync)";
+        return other << " (the first r of press_r_twice)";
     }
-    press(XK_r);
+    tap_main(XK_r);
     auto back = wait_for_camera(*this, view);
     if (!back) {
-        return back << " (the second r of a sync)";
+        return back << " (the second r of press_r_twice)";
     }
     return testing::AssertionSuccess();
 }
@@ -130,7 +130,7 @@ testing::AssertionResult Demo::sync(const Camera& view)
 testing::AssertionResult Demo::stop_animation(Image* still, const Camera& view)
 {
     click_panel(controls.start_stop);
-    auto handled = sync(view);
+    auto handled = press_r_twice(view);
     if (!handled) {
         return handled;
     }
@@ -146,7 +146,7 @@ testing::AssertionResult Demo::wait_for_selected_view(int view)
                                        << " selected; it shows " << selected_view(panel_picture(), controls);
 }
 
-void Demo::press(unsigned long keysym)
+void Demo::tap_main(unsigned long keysym)
 {
     x.focus(main_window);
     x.move_pointer(main_window, 320, 240);

@@ -67,7 +67,7 @@ class Demo {
     // the program handles events in the order they were sent, so after this
     // every earlier key and click has been handled. From the 2D view the
     // other one is the orbit camera at its start.
-    testing::AssertionResult sync(const Camera& view = Camera{});
+    testing::AssertionResult press_r_twice(const Camera& view = Camera{});
     // Start / Stop, handled for certain, then waits until the picture stands
     // still and keeps that picture in `still`.
     testing::AssertionResult stop_animation(Image* still = nullptr, const Camera& view = Camera{});
@@ -76,7 +76,7 @@ class Demo {
 
     // A key typed into the main window: focus and pointer go there first, so
     // it works whichever window was used last.
-    void press(unsigned long keysym);
+    void tap_main(unsigned long keysym);
     void click_main(int x_pos, int y_pos, unsigned button);
 
     ChildProcess process;

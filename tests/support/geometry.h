@@ -52,9 +52,11 @@ struct ScreenPoint {
     double x, y;
 };
 
-// A rectangle of pixels, both ends inclusive, in the coordinates of the
-// window or image it belongs to: for an X window `top` is the upper edge,
-// for a GL read-back (origin at the bottom left) it is the lower one.
+// The tests' one rectangle: pixels in window coordinates, origin at the top
+// left of the window (or of the screen, for a window's place on it), x to the
+// right, y down, both ends inclusive, so `top` is always the upper edge. X
+// counts this way; GL counts rows from the bottom, and the two places that
+// take pixels or positions from GL (gl_readback.h, camera.h) turn them round.
 struct Box {
     int left, top, right, bottom;
 
@@ -73,7 +75,21 @@ inline int centre_y(const Box& b)
     return (b.top + b.bottom) / 2;
 }
 
+// The box of `width` x `height` pixels whose upper left pixel is (x, y), as X
+// gives a window's place.
+constexpr Box box_at(int x, int y, int width, int height)
+{
+    return {x, y, x + width - 1, y + height - 1};
+}
+
+inline bool operator==(const Box& a, const Box& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Both ways at once: the pixel ranges and X's WIDTHxHEIGHT+X+Y.
 inline std::ostream& operator<<(std::ostream& os, const Box& b)
 {
-    return os << "[" << b.left << ".." << b.right << "] x [" << b.top << ".." << b.bottom << "]";
+    return os << "[" << b.left << ".." << b.right << "] x [" << b.top << ".." << b.bottom << "] ("
+              << b.width() << "x" << b.height() << "+" << b.left << "+" << b.top << ")";
 }

@@ -11,7 +11,6 @@ Image read_gl_pixels(int x, int y, int width, int height, bool with_depth)
     Image image;
     image.width = width;
     image.height = height;
-    image.origin = Origin::BOTTOM_LEFT;
     GLint bits[3] = {8, 8, 8};
     glGetIntegerv(GL_RED_BITS, &bits[0]);
     glGetIntegerv(GL_GREEN_BITS, &bits[1]);
@@ -23,13 +22,22 @@ Image read_gl_pixels(int x, int y, int width, int height, bool with_depth)
     glReadBuffer(GL_FRONT);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    // GL hands rows over from the bottom; the image holds them from the top.
     image.pixels.reserve(static_cast<size_t>(width) * height);
-    for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
-        image.pixels.push_back({rgb[i], rgb[i + 1], rgb[i + 2]});
+    for (int row = height - 1; row >= 0; --row) {
+        const unsigned char* p = &rgb[static_cast<size_t>(3) * width * row];
+        for (int col = 0; col < width; ++col, p += 3) {
+            image.pixels.push_back({p[0], p[1], p[2]});
+        }
     }
     if (with_depth) {
-        image.depth.resize(static_cast<size_t>(width) * height);
-        glReadPixels(x, y, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, image.depth.data());
+        std::vector<float> depth(static_cast<size_t>(width) * height);
+        glReadPixels(x, y, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+        image.depth.reserve(depth.size());
+        for (int row = height - 1; row >= 0; --row) {
+            const auto from = depth.begin() + static_cast<std::ptrdiff_t>(width) * row;
+            image.depth.insert(image.depth.end(), from, from + width);
+        }
     }
     return image;
 }

@@ -10,8 +10,8 @@
 #include <string>
 
 // The rectangle of `width` x `height` pixels at (x, y) of the current
-// window, in GL coordinates (origin at the bottom left), in one read; its
-// depth too when asked. Finishes pending drawing first.
+// window, in one read, its depth too when asked; (x, y) is GL's lower left
+// corner, the image comes back top row first. Finishes pending drawing first.
 Image read_gl_pixels(int x, int y, int width, int height, bool with_depth = false);
 
 // Clears every GL error flag; returns the first one set, or GL_NO_ERROR.

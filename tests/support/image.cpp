@@ -39,11 +39,6 @@ int count_inside(const Image& image, const Box& box, const Rgb& colour)
     return n;
 }
 
-int count_outside(const Image& image, const Box& box, const Rgb& colour)
-{
-    return count_colour(image, colour) - count_inside(image, box, colour);
-}
-
 std::optional<Box> bounding_box(const Image& image, const Rgb& colour)
 {
     std::optional<Box> box;

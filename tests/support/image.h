@@ -1,6 +1,6 @@
-// The tests' one picture type, filled from a GL read-back or an X capture,
-// and the measurements tests make on it: counting a colour, its bounding
-// box, comparing two pictures.
+// The tests' one picture type, filled from a GL read-back or an X capture and
+// addressed in window coordinates either way (geometry.h), and the
+// measurements tests make on it: a colour's count, its bounding box, equality.
 #pragma once
 
 #include "geometry.h"
@@ -30,16 +30,11 @@ constexpr Rgb YELLOW{255, 255, 0};
 // True when every channel differs by at most `tolerance`.
 bool near(const Rgb& a, const Rgb& b, int tolerance);
 
-// Where row 0 of an image lies: X windows count rows from the top, GL from
-// the bottom. Coordinates given to an image are in its own convention.
-enum class Origin { TOP_LEFT, BOTTOM_LEFT };
-
 struct Image {
     int width = 0;
     int height = 0;
-    Origin origin = Origin::TOP_LEFT;
     int channel_bits = 8;     // of the window it came from, the coarsest of red, green and blue
-    std::vector<Rgb> pixels;  // row by row, starting at the origin's row
+    std::vector<Rgb> pixels;  // row by row from the top, each row from the left
     std::vector<float> depth; // 0..1 a pixel, for GL read-backs that asked for it; else empty
 
     // A pixel, or an impossible colour outside the image, so probes off the
@@ -52,10 +47,10 @@ struct Image {
     bool matches(int x, int y, const Rgb& colour) const { return near(at(x, y), colour, tolerance()); }
 };
 
-// Pixels of `colour`, in the whole image or inside and outside `box`.
+// Pixels of `colour`, in the whole image or inside `box`; that none lies
+// somewhere is a probe (probe.h), which names the first that does.
 int count_colour(const Image& image, const Rgb& colour);
 int count_inside(const Image& image, const Box& box, const Rgb& colour);
-int count_outside(const Image& image, const Box& box, const Rgb& colour);
 
 // The smallest box holding every pixel of `colour`, if there is one.
 std::optional<Box> bounding_box(const Image& image, const Rgb& colour);

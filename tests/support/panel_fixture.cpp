@@ -77,27 +77,27 @@ GLUI* PanelTest::new_panel(int px, int py)
 void PanelTest::build_demo_panel()
 {
     new_panel();
-    start = panel->add_button("Start / Stop", ID_START, record_call);
+    start = panel->add_button("Start / Stop", ID_START_STOP, record_call);
     panel->add_separator();
-    radio = panel->add_radiogroup(&view_mode, ID_RADIO, record_call);
+    radio = panel->add_radiogroup(&view_mode, ID_VIEW_MODE, record_call);
     r2d = panel->add_radiobutton_to_group(radio, "2D");
     r3d = panel->add_radiobutton_to_group(radio, "3D");
     radio->set_int_val(1);
-    spinner = panel->add_spinner("Speed", GLUI_SPINNER_INT, &speed, ID_SPIN, record_call);
+    spinner = panel->add_spinner("Speed", GLUI_SPINNER_INT, &speed, ID_SPEED, record_call);
     spinner->set_int_limits(0, 10, GLUI_LIMIT_CLAMP);
     spinner->set_int_val(5);
     panel->add_separator();
     exit_button = panel->add_button("Exit", ID_EXIT, record_call);
 }
 
-void PanelTest::pump()
+void PanelTest::pump_events()
 {
     glutMainLoopEvent();
 }
 
 bool PanelTest::wait(const std::function<bool()>& cond, std::chrono::milliseconds deadline)
 {
-    return wait_until(cond, deadline, [this] { pump(); });
+    return wait_until(cond, deadline, [this] { pump_events(); });
 }
 
 void PanelTest::show()
@@ -107,9 +107,10 @@ void PanelTest::show()
     xwin = *x.find_window(title);
     // The first frame may come before the window took its final size.
     ASSERT_TRUE(wait([&] {
-        const Geometry g = x.geometry(xwin);
+        const Box g = x.geometry(xwin);
         glutSetWindow(panel->get_glut_window_id());
-        const bool sized = g.width == glutGet(GLUT_WINDOW_WIDTH) && g.height == glutGet(GLUT_WINDOW_HEIGHT);
+        const bool sized =
+            g.width() == glutGet(GLUT_WINDOW_WIDTH) && g.height() == glutGet(GLUT_WINDOW_HEIGHT);
         glutSetWindow(main_window);
         glui_testing::Rect r;
         return sized && glui_testing::control_rect(panel, exit_button != nullptr ? exit_button : start, &r);
@@ -145,12 +146,12 @@ void PanelTest::type(const std::string& text)
     x.type(text);
 }
 
-void PanelTest::press_key(unsigned long keysym)
+void PanelTest::tap(unsigned long keysym)
 {
     x.tap(keysym);
 }
 
-bool PanelTest::sync()
+bool PanelTest::click_exit_and_wait()
 {
     const size_t before = calls.size();
     click(exit_button);

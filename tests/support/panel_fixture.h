@@ -7,6 +7,9 @@
 #include "wait.h"
 #include "x11.h"
 
+// The program's ids, from its header only: nothing of the program is linked.
+#include "../../src/controls.h"
+
 #include <GL/glui.h>
 #include <GL/glui_testing.h>
 
@@ -24,14 +27,6 @@ inline Box to_box(const glui_testing::Rect& r)
 {
     return {r.x, r.y, r.x + r.w - 1, r.y + r.h - 1};
 }
-
-// Ids as in the demo, written out: these are tests of the library, not of the
-// program. Exit doubles as the sentinel that proves earlier events were
-// handled.
-constexpr int ID_START = 0;
-constexpr int ID_RADIO = 1;
-constexpr int ID_SPIN = 2;
-constexpr int ID_EXIT = 3;
 
 struct Call {
     int id;
@@ -52,12 +47,13 @@ class PanelTest : public testing::Test {
 
     // A panel titled uniquely for this test at (x, y); the main window stays current.
     GLUI* new_panel(int x = 100, int y = 100);
-    // The demo's panel: Start / Stop, separator, 2D / 3D, Speed 0..10, separator, Exit.
+    // The demo's panel: Start / Stop, separator, 2D / 3D, Speed 0..10, separator, Exit,
+    // with the program's ids; Exit doubles as the sentinel of click_exit_and_wait().
     void build_demo_panel();
     // Waits until the panel window is mapped, drawn and found on the X side.
     void show();
 
-    void pump();
+    void pump_events();
     bool wait(const std::function<bool()>& cond, std::chrono::milliseconds deadline = 10s);
 
     // Where `control` (or a part of it) was drawn in the panel's latest frame.
@@ -65,11 +61,11 @@ class PanelTest : public testing::Test {
     void move_to(const GLUI_Control* control, Part part = Part::whole);
     void click(const GLUI_Control* control, Part part = Part::whole);
     void focus_panel();
-    void type(const std::string& text);   // characters as XTest key taps
-    void press_key(unsigned long keysym); // one XTest tap
+    void type(const std::string& text); // characters as XTest key taps
+    void tap(unsigned long keysym);     // one XTest tap
     // Clicks Exit and waits for its callback, so that everything sent before
     // has been handled; returns false at the deadline.
-    bool sync();
+    bool click_exit_and_wait();
     // A region of the panel window as the screen shows it.
     Image pixels(const Box& r);
     // Waits until the region's picture differs from `before`.

@@ -10,7 +10,7 @@
 #include <limits>
 #include <stdexcept>
 
-double pixels_to_axes(const GlCamera& cam, double wx, double wy)
+double pixels_to_axes(const GlMatrices& cam, double wx, double wy)
 {
     double best = std::numeric_limits<double>::infinity();
     for (const Segment3& s : axis_segments()) {
@@ -24,7 +24,7 @@ double pixels_to_axes(const GlCamera& cam, double wx, double wy)
     return best;
 }
 
-Box projected_box(const GlCamera& cam, const Vec3& c, const Vec3& h, int margin_px)
+Box projected_box(const GlMatrices& cam, const Vec3& c, const Vec3& h, int margin_px)
 {
     double x0 = std::numeric_limits<double>::infinity();
     double y0 = x0;
@@ -43,7 +43,7 @@ Box projected_box(const GlCamera& cam, const Vec3& c, const Vec3& h, int margin_
             static_cast<int>(std::ceil(x1)) + margin_px, static_cast<int>(std::ceil(y1)) + margin_px};
 }
 
-Box teapot_box(const GlCamera& cam)
+Box teapot_box(const GlMatrices& cam)
 {
     return projected_box(cam, {teapot_x, teapot_y, teapot_z}, TEAPOT_HALF_EXTENT, 2);
 }

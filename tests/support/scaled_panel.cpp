@@ -116,18 +116,18 @@ testing::AssertionResult wait_for_scaled_panel(Demo& demo, int factor)
     return testing::AssertionSuccess();
 }
 
-testing::AssertionResult sized_for_scale(const Geometry& panel, int factor)
+testing::AssertionResult sized_for_scale(const Box& panel, int factor)
 {
     constexpr double WIDTH_AT_1X = 190;
     constexpr double HEIGHT_AT_1X = 187;
     constexpr double SLACK = 0.2; // other fonts and themes
-    const bool fits = std::abs(panel.width - WIDTH_AT_1X * factor) <= WIDTH_AT_1X * factor * SLACK &&
-                      std::abs(panel.height - HEIGHT_AT_1X * factor) <= HEIGHT_AT_1X * factor * SLACK;
+    const bool fits = std::abs(panel.width() - WIDTH_AT_1X * factor) <= WIDTH_AT_1X * factor * SLACK &&
+                      std::abs(panel.height() - HEIGHT_AT_1X * factor) <= HEIGHT_AT_1X * factor * SLACK;
     if (fits) {
         return testing::AssertionSuccess();
     }
     return testing::AssertionFailure()
-           << "a panel of " << panel.width << "x" << panel.height << " is not drawn at scale " << factor;
+           << "a panel of " << panel.width() << "x" << panel.height() << " is not drawn at scale " << factor;
 }
 
 double text_height(const Image& picture, const Box& box, int inset)

@@ -50,7 +50,7 @@ testing::AssertionResult wait_for_scaled_panel(Demo& demo, int factor);
 
 // Whether a panel window of size `panel` is drawn at `factor`: the panel
 // is about 190 x 187 pixels at scale 1 with the fonts Debian installs.
-testing::AssertionResult sized_for_scale(const Geometry& panel, int factor);
+testing::AssertionResult sized_for_scale(const Box& panel, int factor);
 
 // Height in pixels of the text on a button, from the dark ink inside `box`
 // less `inset` pixels all round (the button's border).

@@ -106,7 +106,7 @@ std::optional<Window> XConnection::wait_for_window(const std::string& title,
     return w;
 }
 
-Geometry XConnection::geometry(Window w)
+Box XConnection::geometry(Window w)
 {
     const IgnoreErrors guard(dpy);
     XWindowAttributes a{};
@@ -115,7 +115,7 @@ Geometry XConnection::geometry(Window w)
     int y = 0;
     Window child = 0;
     XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), 0, 0, &x, &y, &child);
-    return {x, y, a.width, a.height};
+    return box_at(x, y, a.width, a.height);
 }
 
 bool XConnection::is_viewable(Window w)
@@ -127,8 +127,8 @@ bool XConnection::is_viewable(Window w)
 
 Image XConnection::capture(Window w)
 {
-    const Geometry g = geometry(w);
-    return capture(w, {0, 0, g.width - 1, g.height - 1});
+    const Box g = geometry(w);
+    return capture(w, box_at(0, 0, g.width(), g.height()));
 }
 
 Image XConnection::capture(Window w, const Box& area)
@@ -171,8 +171,8 @@ Image XConnection::capture(Window w, const Box& area)
 
 void XConnection::move_pointer(Window w, int x, int y)
 {
-    const Geometry g = geometry(w);
-    XTestFakeMotionEvent(dpy, DefaultScreen(dpy), g.x + x, g.y + y, CurrentTime);
+    const Box g = geometry(w);
+    XTestFakeMotionEvent(dpy, DefaultScreen(dpy), g.left + x, g.top + y, CurrentTime);
     XFlush(dpy);
 }
 

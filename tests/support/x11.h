@@ -15,21 +15,6 @@
 #include <ostream>
 #include <string>
 
-struct Geometry {
-    int x, y;          // client area's top-left corner on the screen, pixels
-    int width, height; // client area, pixels
-
-    bool operator==(const Geometry& o) const
-    {
-        return x == o.x && y == o.y && width == o.width && height == o.height;
-    }
-};
-
-inline std::ostream& operator<<(std::ostream& os, const Geometry& g)
-{
-    return os << g.width << "x" << g.height << "+" << g.x << "+" << g.y;
-}
-
 // An Xlib error handler that lets every error pass: for requests about a
 // window that may have gone, which Xlib's default handler answers by ending
 // the test process.
@@ -50,7 +35,8 @@ class XConnection {
     std::optional<Window> find_window(const std::string& title);
     std::optional<Window> wait_for_window(const std::string& title, std::chrono::milliseconds deadline);
 
-    Geometry geometry(Window w);
+    // The window's client area, in screen coordinates.
+    Box geometry(Window w);
     bool is_viewable(Window w);
 
     // Window `w`, or the rectangle `area` of it (window coordinates, origin
