@@ -7,6 +7,7 @@
 #include "current_scopes.h"
 #include "fonts.h"
 #include "imgui_compat.h"
+#include "layout.h"
 #include "scale.h"
 #include "theme.h"
 #include "x_display.h"
