@@ -20,6 +20,7 @@
 namespace {
 
 const std::string GOOD_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; // fonts-dejavu-core
+const std::string BOLD_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr int TEXT_INSET = 3;  // a button's border and a little of its fill
 constexpr double MIN_TEXT = 4; // pixels of ink height that make text
 
@@ -104,6 +105,8 @@ struct FontCase {
     bool fifo;                               // or replaced by a FIFO of the same name
     const char* face_index;                  // a fonts.conf rule's index for the face, or null
     bool refused;                            // the program says it passes over the file
+    bool bold_first = false; // the damaged copy is of DejaVu Sans Bold, which fonts.conf asks for
+                             // first, and an intact DejaVu Sans is the next choice
 };
 
 void PrintTo(const FontCase& c, std::ostream* os)
@@ -111,14 +114,19 @@ void PrintTo(const FontCase& c, std::ostream* os)
     *os << c.name;
 }
 
-// A fonts.conf whose one font directory is `fonts`, cached in `cache`.
-std::string fonts_conf(const std::string& fonts, const std::string& cache, const char* face_index)
+// A fonts.conf whose one font directory is `fonts`, cached in `cache`;
+// with rules for the face's index and for a bold face, when asked.
+std::string fonts_conf(const std::string& fonts, const std::string& cache, const char* face_index, bool bold)
 {
     std::string conf = "<?xml version=\"1.0\"?>\n<fontconfig>\n<dir>" + fonts + "</dir>\n<cachedir>" + cache +
                        "</cachedir>\n";
     if (face_index != nullptr) {
         conf += std::string("<match target=\"font\"><edit name=\"index\" mode=\"assign\"><int>") +
                 face_index + "</int></edit></match>\n";
+    }
+    if (bold) {
+        conf += "<match target=\"pattern\"><edit name=\"weight\" "
+                "mode=\"assign\"><const>bold</const></edit></match>\n";
     }
     return conf + "</fontconfig>\n";
 }
@@ -133,11 +141,16 @@ TEST_P(DamagedFont, PanelOpensWithTextAndExitEndsIt)
     const FontCase& c = GetParam();
     const std::filesystem::path fonts = scratch.path() / "fonts";
     std::filesystem::create_directories(fonts);
-    const std::string font = (fonts / "DejaVuSans.ttf").string();
-    TrueTypeFont f = TrueTypeFont::read(GOOD_FONT);
+    const std::string font = (fonts / (c.bold_first ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf")).string();
+    const std::string next = (fonts / "DejaVuSans.ttf").string();
+    TrueTypeFont f = TrueTypeFont::read(c.bold_first ? BOLD_FONT : GOOD_FONT);
     f.write(font);
+    if (c.bold_first) {
+        std::filesystem::copy_file(GOOD_FONT, next);
+    }
     const std::string conf = (scratch.path() / "fonts.conf").string();
-    std::ofstream(conf) << fonts_conf(fonts.string(), (scratch.path() / "cache").string(), c.face_index);
+    std::ofstream(conf) << fonts_conf(fonts.string(), (scratch.path() / "cache").string(), c.face_index,
+                                      c.bold_first);
     setenv("FONTCONFIG_FILE", conf.c_str(), 1);
     ASSERT_EQ(run_shell("fc-cache " + fonts.string()).status, 0) << "fc-cache failed (package fontconfig)";
     // Damaged once cached: fontconfig, which opens each font with FreeType
@@ -180,7 +193,7 @@ TEST_P(DamagedFont, PanelOpensWithTextAndExitEndsIt)
     const std::string said = read_text_file(err);
     if (c.refused) {
         const std::string start = "glui (teapot-demo): font " + font + " not used: ";
-        const std::string end = "; using the built-in font\n";
+        const std::string end = c.bold_first ? "; using " + next + "\n" : "; using the built-in font\n";
         EXPECT_EQ(said.rfind(start, 0), 0U) << said;
         EXPECT_TRUE(said.size() > end.size() && said.compare(said.size() - end.size(), end.size(), end) == 0)
             << said;
@@ -207,7 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FontCase{"every_ascent_descent_zero", every_ascent_descent_zero, 0, false, nullptr, true},
                     FontCase{"no_hmtx", no_hmtx, 0, false, nullptr, true},
                     FontCase{"no_hhea", no_hhea, 0, false, nullptr, true},
-                    FontCase{"fifo", nullptr, 0, true, nullptr, true}),
+                    FontCase{"fifo", nullptr, 0, true, nullptr, true},
+                    FontCase{"next_face_used", composite_of_itself, 0, false, nullptr, true, true}),
     [](const testing::TestParamInfo<FontCase>& info) { return std::string(info.param.name); });
 
 } // namespace

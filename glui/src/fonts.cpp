@@ -16,7 +16,9 @@
 
 namespace glui_detail {
 
-constexpr int MAX_CANDIDATES = 4; // faces tried before the built-in font; each costs a read
+// Faces tried before the built-in font, best match first (the list is not
+// trimmed to those that add characters: the next best may be the same family).
+constexpr int MAX_CANDIDATES = 4;
 
 // A face FreeType scales: ImGui's atlas has no use for bitmap strikes.
 static bool scalable_kind(FcPattern* font)
@@ -39,7 +41,7 @@ std::vector<FontFile> sans_font_candidates()
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcFontSet* fonts = FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);
+    FcFontSet* fonts = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
     for (int i = 0; fonts != nullptr && i < fonts->nfont && static_cast<int>(found.size()) < MAX_CANDIDATES;
          ++i) {
         // As FcFontMatch would give it, the configuration's rules for fonts applied.
