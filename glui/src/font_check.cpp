@@ -12,6 +12,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,7 +42,7 @@ static std::optional<FontBytes> read_file(const std::string& path, std::string* 
 {
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        *why = printed("cannot be opened (errno %ld)", errno);
+        *why = std::string("cannot be opened: ") + std::strerror(errno);
         return std::nullopt;
     }
     struct stat st {};
