@@ -186,10 +186,7 @@ TEST_P(DamagedFont, PanelOpensWithTextAndExitEndsIt)
     ASSERT_TRUE(wait_for_scaled_panel(*demo, 1));
     EXPECT_GT(text_height(demo->panel_picture(), demo->controls.start_stop, TEXT_INSET), MIN_TEXT)
         << "no text on Start / Stop";
-    demo->click_panel(demo->controls.exit);
-    const auto status = demo->process.wait_exit(CHANGE_DEADLINE);
-    ASSERT_TRUE(status.has_value()) << "Exit did not end the program";
-    EXPECT_EQ(exit_code(*status), 0);
+    // Read before the end: the sanitizers report at exit on the same stream.
     const std::string said = read_text_file(err);
     if (c.refused) {
         const std::string start = "glui (teapot-demo): font " + font + " not used: ";
@@ -201,6 +198,10 @@ TEST_P(DamagedFont, PanelOpensWithTextAndExitEndsIt)
     } else {
         EXPECT_EQ(said, "");
     }
+    demo->click_panel(demo->controls.exit);
+    const auto status = demo->process.wait_exit(CHANGE_DEADLINE);
+    ASSERT_TRUE(status.has_value()) << "Exit did not end the program";
+    EXPECT_EQ(exit_code(*status), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
