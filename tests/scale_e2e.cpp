@@ -186,19 +186,36 @@ TEST_P(ScaleSource, DecidesThePanelsSize)
     EXPECT_TRUE(quit(*run.demo));
 }
 
+#define SCALE_IGNORED(value)                                                                                 \
+    "glui (teapot-demo): GLUI_SCALE=\"" value "\" ignored: not a number from 0.5 to 4"
+#define DPI_IGNORED(value) "glui (teapot-demo): Xft.dpi \"" value "\" ignored: not a number from 48 to 384"
+
+// A GLUI_SCALE of 120 KB, which is said only in part.
+const std::string HUGE_SCALE(120 * 1024, '1');
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScaleSource,
     testing::Values(ScaleCase{"xft_dpi_144", "Xft.dpi: 144", nullptr, 1.5, nullptr},
+                    ScaleCase{"xft_dpi_with_fraction", "Xft.dpi: 144.0", nullptr, 1.5, nullptr},
                     ScaleCase{"variable_over_xft_dpi", "Xft.dpi: 192", "1.5", 1.5, nullptr},
                     ScaleCase{"variable_alone", "", "2", 2, nullptr},
-                    ScaleCase{"word_ignored", "", "abc", 1,
-                              "glui (teapot-demo): GLUI_SCALE=abc ignored: not a number from 0.5 to 4"},
+                    ScaleCase{"word_ignored", "", "abc", 1, SCALE_IGNORED("abc")},
                     ScaleCase{"too_large_ignored_for_xft_dpi", "Xft.dpi: 192", "100", 2,
-                              "glui (teapot-demo): GLUI_SCALE=100 ignored: not a number from 0.5 to 4"},
-                    ScaleCase{"too_small_ignored", "", "0.25", 1,
-                              "glui (teapot-demo): GLUI_SCALE=0.25 ignored: not a number from 0.5 to 4"},
-                    ScaleCase{"xft_dpi_out_of_range", "Xft.dpi: 960", nullptr, 1,
-                              "glui (teapot-demo): Xft.dpi 960 ignored: not a scale from 0.5 to 4"}),
+                              SCALE_IGNORED("100")},
+                    ScaleCase{"too_small_ignored", "", "0.25", 1, SCALE_IGNORED("0.25")},
+                    ScaleCase{"hexadecimal_ignored", "", "0x2", 1, SCALE_IGNORED("0x2")},
+                    ScaleCase{"hexadecimal_float_ignored", "", "0x1p1", 1, SCALE_IGNORED("0x1p1")},
+                    ScaleCase{"exponent_ignored", "", "2e0", 1, SCALE_IGNORED("2e0")},
+                    ScaleCase{"sign_ignored", "", "+2", 1, SCALE_IGNORED("+2")},
+                    ScaleCase{"empty_variable_ignored", "Xft.dpi: 192", "", 2, SCALE_IGNORED("")},
+                    ScaleCase{"huge_variable_said_in_part", "", HUGE_SCALE.c_str(), 1,
+                              SCALE_IGNORED("1111111111111111111111111111111111111111...")},
+                    ScaleCase{"xft_dpi_out_of_range", "Xft.dpi: 960", nullptr, 1, DPI_IGNORED("960")},
+                    ScaleCase{"xft_dpi_with_unit", "Xft.dpi: 96dpi", nullptr, 1, DPI_IGNORED("96dpi")},
+                    ScaleCase{"xft_dpi_word", "Xft.dpi: garbage", nullptr, 1, DPI_IGNORED("garbage")},
+                    ScaleCase{"xft_dpi_nan", "Xft.dpi: nan", nullptr, 1, DPI_IGNORED("nan")},
+                    ScaleCase{"xft_dpi_inf", "Xft.dpi: inf", nullptr, 1, DPI_IGNORED("inf")},
+                    ScaleCase{"xft_dpi_empty", "Xft.dpi:", nullptr, 1, DPI_IGNORED("")}),
     [](const testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
 
 // Xft.dpi is read from the display the program's windows are on: with

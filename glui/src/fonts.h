@@ -1,27 +1,30 @@
 // The panel's text face: a scalable sans-serif font found through
-// fontconfig and rasterised into Dear ImGui's font atlas at the panel's
-// scale, or ImGui's built-in font when there is none. Internal to the library.
+// fontconfig and rasterised by FreeType into Dear ImGui's font atlas at the
+// panel's scale, or ImGui's built-in font when there is none. Internal to the library.
 #pragma once
 
 #include <imgui.h>
 
 #include <string>
+#include <vector>
 
 namespace glui_detail {
 
-// The file of the face fontconfig picks for "sans-serif" and its index in
-// the file, when it is one that ImGui's rasteriser reads (TrueType or
-// OpenType); an empty path otherwise.
+// A face fontconfig offers for "sans-serif": its file and its index there.
 struct FontFile {
     std::string path;
     int index = 0;
 };
-FontFile find_sans_font();
+
+// The first few faces fontconfig offers for "sans-serif", best first, of
+// the kinds FreeType scales (TrueType or OpenType); empty if there are none.
+std::vector<FontFile> sans_font_candidates();
 
 // Fills `atlas` with one font, BASE_FONT_PX × scale pixels tall, and builds
-// it: the found face if it loads, else ImGui's built-in one at that size.
-// Never fails. Returns true when the found face is the one in use. Unless
-// `quiet`, a fall-back to the built-in font is said on stderr.
+// it: the first candidate that FreeType finds fit, else ImGui's built-in
+// one at that size. Never fails. Returns true when a candidate is in use.
+// Unless `quiet`, each candidate passed over is said on stderr, naming the
+// file, and so is a fall-back to the built-in font.
 bool build_fonts(ImFontAtlas& atlas, float scale, bool quiet = false);
 
 } // namespace glui_detail

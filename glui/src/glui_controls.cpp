@@ -1,9 +1,10 @@
 // The controls: their values and live variables, and how each draws itself
 // into a panel frame with Dear ImGui widgets, at the panel's scale.
 #include "control_frame.h"
+#include "layout.h"
 #include "message.h"
 #include "scale.h"
-#include "theme.h"
+#include "scaled_drawing.h"
 
 #include <imgui.h>
 

@@ -4,6 +4,8 @@
 // code follows the newest release; the old path stays for Debian 12's 1.86.
 #include "imgui_compat.h"
 
+#include <imgui_freetype.h>
+
 #include <cfloat>
 
 namespace glui_detail {
@@ -171,6 +173,11 @@ bool load_fonts(ImFontAtlas& atlas)
 {
     return !atlas.Fonts.empty(); // each font is read when added
 }
+
+void use_freetype(ImFontAtlas& atlas)
+{
+    atlas.SetFontLoader(ImGuiFreeType::GetFontLoader()); // 1.92 renamed the builder a font loader
+}
 #else
 bool contexts_share_fonts()
 {
@@ -182,6 +189,13 @@ void configure_undrawn(ImGuiIO& /*io*/) {}
 bool load_fonts(ImFontAtlas& atlas)
 {
     return atlas.Build();
+}
+
+void use_freetype(ImFontAtlas& atlas)
+{
+    // What 1.86's ImGuiFreeType::BuildFontAtlas does before it builds.
+    atlas.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
+    atlas.FontBuilderFlags = 0;
 }
 #endif
 

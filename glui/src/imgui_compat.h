@@ -1,6 +1,6 @@
 // The few places where Dear ImGui's releases differ for this library:
 // feeding input (the event calls of newer releases, the io arrays of 1.86),
-// a colour's name and the font atlas. The one file that knows which
+// a colour's name and the font atlas and its FreeType rasteriser. The one file that knows which
 // release it is built against is imgui_compat.cpp.
 #pragma once
 
@@ -30,5 +30,9 @@ ImU32 focus_colour(); // the keyboard focus rectangle, in the current style
 bool contexts_share_fonts();
 void configure_undrawn(ImGuiIO& io);
 bool load_fonts(ImFontAtlas& atlas);
+
+// Has the atlas rasterise with FreeType, which reports a damaged font where
+// ImGui's stb_truetype can crash on one; before any font is added.
+void use_freetype(ImFontAtlas& atlas);
 
 } // namespace glui_detail

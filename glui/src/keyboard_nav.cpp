@@ -4,8 +4,8 @@
 #include "keyboard_nav.h"
 
 #include "imgui_compat.h"
+#include "layout.h"
 #include "scale.h"
-#include "theme.h"
 
 #include <algorithm>
 #include <cmath>

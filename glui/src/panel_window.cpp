@@ -7,6 +7,7 @@
 #include "current_scopes.h"
 #include "fonts.h"
 #include "imgui_compat.h"
+#include "layout.h"
 #include "panel_registry.h"
 #include "scale.h"
 #include "theme.h"

@@ -1,6 +1,6 @@
 // Where the panel's scale comes from: GLUI_SCALE first, then the desktop's
 // Xft.dpi resource on GLUT's own X connection, else 1; and the few sizes
-// that Dear ImGui's style does not scale by itself.
+// that Dear ImGui's style does not scale by itself. Drawing is elsewhere.
 #include "scale.h"
 #include "message.h"
 
@@ -10,28 +10,50 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace glui_detail {
 
+constexpr size_t MAX_QUOTED = 40; // of a value that is ignored, the part said on stderr
+
+// The one form a setting from the environment may take: digits, optionally
+// a point and more digits, blanks around allowed. No sign, exponent, hex,
+// inf or nan, which strtod alone would take.
 static std::optional<double> parse_number(const char* text)
 {
     if (text == nullptr) {
         return std::nullopt;
     }
-    char* end = nullptr;
-    const double v = std::strtod(text, &end);
-    if (end == text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const char* p = text;
+    while (blank(*p)) {
+        ++p;
+    }
+    const char* number = p;
+    while (digit(*p)) {
+        ++p;
+    }
+    if (p == number) {
         return std::nullopt;
     }
-    while (*end == ' ' || *end == '\t') {
-        ++end;
+    if (*p == '.') {
+        const char* fraction = ++p;
+        while (digit(*p)) {
+            ++p;
+        }
+        if (p == fraction) {
+            return std::nullopt;
+        }
     }
-    if (*end != '\0' || !std::isfinite(v)) {
+    while (blank(*p)) {
+        ++p;
+    }
+    if (*p != '\0') {
         return std::nullopt;
     }
-    return v;
+    return std::strtod(number, nullptr); // digits only: a huge one is HUGE_VAL, out of range
 }
 
 static std::optional<float> in_range(std::optional<double> v)
@@ -47,19 +69,32 @@ std::optional<float> parse_scale(const char* text)
     return in_range(parse_number(text));
 }
 
+// A value as said on stderr: in quotes, cut short, and kept on one line.
+static std::string quoted(const std::string& text)
+{
+    std::string q = "\"";
+    for (size_t i = 0; i < text.size() && i < MAX_QUOTED; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        q += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
+    }
+    return q + (text.size() > MAX_QUOTED ? "...\"" : "\"");
+}
+
 float desktop_scale(const std::optional<std::string>& xft_dpi)
 {
     if (const char* env = std::getenv("GLUI_SCALE")) {
         if (const auto s = parse_scale(env)) {
             return *s;
         }
-        say("GLUI_SCALE=%s ignored: not a number from %g to %g", env, MIN_SCALE, MAX_SCALE);
+        say("GLUI_SCALE=%s ignored: not a number from %g to %g", quoted(env).c_str(), MIN_SCALE, MAX_SCALE);
     }
-    if (const auto dpi = xft_dpi ? parse_number(xft_dpi->c_str()) : std::nullopt) {
-        if (const auto s = in_range(*dpi / BASE_DPI)) {
+    if (xft_dpi) {
+        const std::optional<double> dpi = parse_number(xft_dpi->c_str());
+        if (const auto s = in_range(dpi ? std::optional<double>(*dpi / BASE_DPI) : std::nullopt)) {
             return *s;
         }
-        say("Xft.dpi %g ignored: not a scale from %g to %g", *dpi, MIN_SCALE, MAX_SCALE);
+        say("Xft.dpi %s ignored: not a number from %g to %g", quoted(*xft_dpi).c_str(), MIN_SCALE * BASE_DPI,
+            MAX_SCALE * BASE_DPI);
     }
     return 1.0F;
 }
@@ -78,19 +113,6 @@ void scale_style(ImGuiStyle& style, float scale)
 float scaled(float px)
 {
     return px * ImGui::GetFontSize() / BASE_FONT_PX;
-}
-
-void scaled_separator()
-{
-    ImGui::Separator();
-    const float thickness = std::floor(scaled(1.0F));
-    if (thickness > 1.0F) {
-        // Over ImGui's own line, which has already taken its place in the layout.
-        const ImVec2 min = ImGui::GetItemRectMin();
-        const ImVec2 max = ImGui::GetItemRectMax();
-        ImGui::GetWindowDrawList()->AddRectFilled(min, ImVec2(max.x, min.y + thickness),
-                                                  ImGui::GetColorU32(ImGuiCol_Separator));
-    }
 }
 
 } // namespace glui_detail

@@ -15,12 +15,13 @@ constexpr float MAX_SCALE = 4.0F;
 constexpr double BASE_DPI = 96.0;     // the resolution at which the panel is drawn at scale 1
 constexpr float BASE_FONT_PX = 13.0F; // text height at scale 1, pixels
 
-// A scale written as text ("1.5"), if it is a number within [MIN_SCALE, MAX_SCALE].
+// A scale written as text ("1.5"), if it is a plain decimal number (digits,
+// optionally a point and digits) within [MIN_SCALE, MAX_SCALE].
 std::optional<float> parse_scale(const char* text);
 
-// The first that holds: GLUI_SCALE as a valid scale (any other value is
-// ignored with a line on stderr), the Xft.dpi resource's text divided by
-// BASE_DPI, else 1.
+// The first that holds: GLUI_SCALE as a valid scale, the Xft.dpi
+// resource's text (the same form) divided by BASE_DPI, else 1. Any other
+// value of either is ignored with a line on stderr, quoted and cut short.
 float desktop_scale(const std::optional<std::string>& xft_dpi);
 
 // The same for the X connection of the current GLX context, which is the
@@ -33,9 +34,5 @@ void scale_style(ImGuiStyle& style, float scale);
 // `px` pixels at scale 1 as drawn in the current ImGui context, whose font
 // size carries the panel's scale.
 float scaled(float px);
-
-// A separator line as thick as the scale makes it, where ImGui's own is
-// always one pixel.
-void scaled_separator();
 
 } // namespace glui_detail

@@ -1,0 +1,29 @@
+// A font file read once into memory and checked with FreeType before Dear
+// ImGui is given it: a damaged or hostile file is refused here, with the
+// reason, instead of crashing or hanging the panel. Internal to the library.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace glui_detail {
+
+struct ImGuiFree {
+    void operator()(unsigned char* p) const; // ImGui::MemFree, as the atlas frees what it owns
+};
+
+// A file's bytes in memory from ImGui's allocator, so that an atlas can own them.
+struct FontBytes {
+    std::unique_ptr<unsigned char, ImGuiFree> data;
+    size_t size = 0;
+};
+
+// The file at `path`, if face `index` of it is one FreeType opens and
+// draws the panel's text with at `pixels` tall; otherwise nothing, and why
+// in `*why`. Never blocks on a path that is not a regular file.
+std::optional<FontBytes> read_checked_font(const std::string& path, int index, float pixels,
+                                           std::string* why);
+
+} // namespace glui_detail
