@@ -28,7 +28,11 @@ GLUI::GLUI(const char* name, int x, int y) : panel(std::make_unique<Panel>(name,
     panel->open_soon();
 }
 
-GLUI::~GLUI() = default;
+GLUI::~GLUI()
+{
+    // Timers already set for the panel then run out.
+    glui_detail::forget_panel(panel.get());
+}
 
 int GLUI::get_glut_window_id() const
 {

@@ -129,7 +129,10 @@ static void let_go_of_lost_panels(int /*unused*/)
     check_due = false;
     for (unsigned long suspect : std::exchange(suspects, {})) {
         for (Registered& r : registry()) {
-            r.lost = r.lost || (r.panel != nullptr && r.x_window == suspect && !x_window_exists(suspect));
+            if (!r.lost && r.panel != nullptr && r.x_window == suspect && !x_window_exists(suspect)) {
+                r.lost = true;
+                r.panel->cut_off();
+            }
         }
     }
     for (Registered& r : registry()) {
@@ -155,6 +158,7 @@ static void on_lost_window(unsigned long window)
     for (Registered& r : registry()) {
         if (r.panel != nullptr && r.x_window == window && !r.lost) {
             r.lost = true;
+            r.panel->cut_off();
             check_soon();
         }
     }

@@ -8,7 +8,6 @@
 #include "fonts.h"
 #include "imgui_compat.h"
 #include "layout.h"
-#include "panel_registry.h"
 #include "scale.h"
 #include "theme.h"
 #include "x_display.h"
@@ -121,7 +120,6 @@ void Panel::open()
 
 Panel::~Panel()
 {
-    forget_panel(this);
     if (window_id != 0) {
         WindowScope keep(window_id); // the font texture lives in this window's context
         ContextScope scope(ctx);
@@ -224,12 +222,12 @@ float Panel::delta_time()
 
 // The current window's size, as freeglut asks X for it. False, and 0 x 0,
 // once another client destroyed the panel's window: freeglut then passes
-// on whatever X left unanswered, and the panel is no longer registered.
-static bool window_size(int window, int* w, int* h)
+// on whatever X left unanswered.
+bool Panel::window_size(int* w, int* h) const
 {
     *w = glutGet(GLUT_WINDOW_WIDTH);
     *h = glutGet(GLUT_WINDOW_HEIGHT);
-    if (panel_of_window(window) == nullptr) {
+    if (window_gone) {
         *w = 0;
         *h = 0;
         return false;
@@ -266,7 +264,7 @@ void Panel::draw_frame()
     // nothing here relies on what an earlier frame left behind.
     int w = 0;
     int h = 0;
-    if (!window_size(window_id, &w, &h)) {
+    if (!window_size(&w, &h)) {
         return;
     }
     // GLUT reports the size it asked for at once; the window has it only
@@ -288,7 +286,7 @@ void Panel::begin_frame()
     ImGuiIO& io = ImGui::GetIO();
     int w = 0;
     int h = 0;
-    window_size(window_id, &w, &h);
+    window_size(&w, &h);
     io.DisplaySize = ImVec2(static_cast<float>(w), static_cast<float>(h));
     io.DeltaTime = delta_time();
     ImGui_ImplOpenGL2_NewFrame();

@@ -45,6 +45,9 @@ class Panel : private InputHost {
     void reshape(int width, int height);
     void input(const InputEvent& e) { in->event(e); }
     void timer(PanelTimer which);
+    // Another X client destroyed the window: GLUT's answers about it are
+    // nonsense from now on, and nothing is drawn. Safe inside Xlib.
+    void cut_off() { window_gone = true; }
 
     long frames() const { return frame_count; }
 
@@ -89,6 +92,8 @@ class Panel : private InputHost {
     bool told_too_large = false; // the shrink was reported on stderr
     int shown_width = 0;         // the size the latest reshape gave, pixels
     int shown_height = 0;
+    bool window_gone = false;    // see cut_off
+    bool window_size(int* w, int* h) const;
 };
 
 } // namespace glui_detail
