@@ -92,7 +92,7 @@ class Panel : private InputHost {
     bool told_too_large = false; // the shrink was reported on stderr
     int shown_width = 0;         // the size the latest reshape gave, pixels
     int shown_height = 0;
-    bool window_gone = false;    // see cut_off
+    bool window_gone = false; // see cut_off
     bool window_size(int* w, int* h) const;
 };
 
