@@ -119,8 +119,11 @@ struct LossCase {
     Before before;
 };
 
+// Both windows shown, then what the case does before the loss.
 void prepare(Demo& demo, Before before)
 {
+    ASSERT_TRUE(demo.wait_until_shown());
+    ASSERT_TRUE(demo.wait_for_panel());
     if (before == Before::space_held_in_panel) {
         // Space held on the focused Start / Stop button: its held-key
         // check runs on timers while the window goes.
@@ -148,9 +151,7 @@ TEST_P(PanelDestroyed, TheProgramGoesOnWithTheMainWindow)
 {
     Watched w;
     Demo& demo = w.demo;
-    ASSERT_TRUE(demo.wait_until_shown());
-    ASSERT_TRUE(demo.wait_for_panel());
-    prepare(demo, GetParam().before);
+    ASSERT_NO_FATAL_FAILURE(prepare(demo, GetParam().before));
     destroy_from_outside(demo.panel_window);
     EXPECT_TRUE(w.wait_for_line(PANEL_LOST_LINE, LOSS_DEADLINE))
         << "no word of the lost panel within 2 s; stderr:\n"
@@ -181,9 +182,7 @@ TEST_P(MainWindowDestroyed, TheProgramEndsWithStatusOneAndOneLine)
 {
     Watched w;
     Demo& demo = w.demo;
-    ASSERT_TRUE(demo.wait_until_shown());
-    ASSERT_TRUE(demo.wait_for_panel());
-    prepare(demo, GetParam().before);
+    ASSERT_NO_FATAL_FAILURE(prepare(demo, GetParam().before));
     const Window main_window = demo.main_window;
     destroy_from_outside(main_window);
     // A click where the window was: the program must not wait for it.
