@@ -89,7 +89,7 @@ void PrintTo(const RejectedGeometry& g, std::ostream* os)
     *os << '"' << g.value << '"';
 }
 
-// XParseGeometry refuses the first six; the next two ask for no pixels; the
+// X's geometry grammar refuses the first six; the next two ask for no pixels; the
 // rest hold a number beyond the 16 bits X keeps, or one that wraps a 32-bit
 // int (and Xlib's negation of INT_MIN) while it is read.
 const RejectedGeometry REJECTED[] = {
