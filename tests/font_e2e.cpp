@@ -166,7 +166,7 @@ TEST_P(DamagedFont, PanelOpensWithTextAndExitEndsIt)
     if (c.fifo) {
         // With the directory's time put back, fontconfig keeps its cache and
         // still offers the file.
-        struct stat dir {};
+        struct stat dir = {};
         ASSERT_EQ(stat(fonts.c_str(), &dir), 0);
         ASSERT_EQ(unlink(font.c_str()), 0);
         ASSERT_EQ(mkfifo(font.c_str(), 0600), 0);

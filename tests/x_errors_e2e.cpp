@@ -21,8 +21,10 @@
 
 namespace {
 
-// A window loss is acted on within this, however it came.
-constexpr auto LOSS_DEADLINE = 2s;
+// A window loss is acted on within this, however it came. A hang is what
+// these tell from an end: the program itself takes tens of
+// milliseconds, and the deadline leaves room for a loaded machine.
+constexpr auto LOSS_DEADLINE = CHANGE_DEADLINE;
 
 const std::string PANEL_LOST_LINE = "glui (teapot-demo): the panel's window (X window ";
 const std::string MAIN_LOST_LINE = "teapot-demo: the main window was destroyed by another X client";
@@ -154,7 +156,7 @@ TEST_P(PanelDestroyed, TheProgramGoesOnWithTheMainWindow)
     ASSERT_NO_FATAL_FAILURE(prepare(demo, GetParam().before));
     destroy_from_outside(demo.panel_window);
     EXPECT_TRUE(w.wait_for_line(PANEL_LOST_LINE, LOSS_DEADLINE))
-        << "no word of the lost panel within 2 s; stderr:\n"
+        << "no word of the lost panel in time; stderr:\n"
         << read_text(w.err_path);
     demo.x.key(XK_space, false);
     ASSERT_TRUE(demo.process.running()) << "ended when its panel was destroyed; stderr:\n"
@@ -190,7 +192,7 @@ TEST_P(MainWindowDestroyed, TheProgramEndsWithStatusOneAndOneLine)
     demo.x.button(1, false);
     const auto status = demo.process.wait_exit(LOSS_DEADLINE);
     demo.x.key(XK_space, false);
-    ASSERT_TRUE(status.has_value()) << "still running 2 s after its main window was destroyed; stderr:\n"
+    ASSERT_TRUE(status.has_value()) << "still running long after its main window was destroyed; stderr:\n"
                                     << read_text(w.err_path);
     EXPECT_EQ(exit_code(*status), 1);
     EXPECT_EQ(w.error_lines(), std::vector<std::string>{MAIN_LOST_LINE});

@@ -45,7 +45,7 @@ static std::optional<FontBytes> read_file(const std::string& path, std::string* 
         *why = std::string("cannot be opened: ") + std::strerror(errno);
         return std::nullopt;
     }
-    struct stat st {};
+    struct stat st = {};
     std::optional<FontBytes> bytes;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         *why = "not a regular file";
