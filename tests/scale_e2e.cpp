@@ -191,7 +191,7 @@ TEST_P(ScaleSource, DecidesThePanelsSize)
 #define DPI_IGNORED(value) "glui (teapot-demo): Xft.dpi \"" value "\" ignored: not a number from 48 to 384"
 
 // A GLUI_SCALE of 120 KB, which is said only in part.
-const std::string HUGE_SCALE(120 * 1024, '1');
+const std::string HUGE_SCALE(std::size_t{120} * 1024, '1');
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScaleSource,

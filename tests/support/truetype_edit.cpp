@@ -98,7 +98,8 @@ uint16_t TrueTypeFont::glyph_of(char32_t c) const
             if (range == 0) {
                 return static_cast<uint16_t>(c + u16(deltas + 2 * s));
             }
-            const uint16_t g = u16(ranges + 2 * s + range + 2 * (c - u16(starts + 2 * s)));
+            const size_t past_start = c - u16(starts + 2 * s);
+            const uint16_t g = u16(ranges + 2 * s + range + 2 * past_start);
             return g == 0 ? 0 : static_cast<uint16_t>(g + u16(deltas + 2 * s));
         }
     }
