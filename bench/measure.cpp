@@ -225,8 +225,10 @@ bool stop_animation(Program which, ChildProcess& child, XConnection& x, FrameAre
         return false;
     }
     x.click(*panel, centre_x(controls->start_stop), centre_y(controls->start_stop));
-    sleep_for(0.2);
-    return screen.still();
+    // The click waits in the panel's queue behind whatever input is still
+    // being worked through (the typing flood's last keys), so stillness may
+    // come late.
+    return wait_until([&] { return screen.still(); }, 10s);
 }
 
 std::optional<Figures> measure(Program which, const std::string& path, const Durations& d, XConnection& x)
