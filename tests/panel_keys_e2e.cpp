@@ -334,9 +334,11 @@ class Driver {
             return ended();
         }
         demo->type_speed("5\n");
-        // Two changes: a stopped animation may still draw one frame that was due.
-        const bool was_running =
-            demo->wait_for_change(demo->picture(), 1s) && demo->wait_for_change(demo->picture(), 1s);
+        // Whether the animation runs: a stopped one stands still once the
+        // redraws still owed to keys the program worked through late are
+        // drawn (on a loaded machine a few of those looked like ticks); a
+        // running one moves the teapot every tick.
+        const bool was_running = !demo->wait_until_still(nullptr, STILL_INTERVAL, 3s);
         demo->click_panel(demo->controls.start_stop);
         auto toggled = was_running ? demo->wait_until_still() : demo->keeps_moving();
         if (!toggled) {

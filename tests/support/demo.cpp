@@ -49,7 +49,8 @@ testing::AssertionResult Demo::keeps_moving()
     return testing::AssertionSuccess();
 }
 
-testing::AssertionResult Demo::wait_until_still(Image* last, std::chrono::milliseconds quiet)
+testing::AssertionResult Demo::wait_until_still(Image* last, std::chrono::milliseconds quiet,
+                                                std::chrono::milliseconds deadline)
 {
     Image previous = picture();
     auto since = std::chrono::steady_clock::now();
@@ -62,7 +63,7 @@ testing::AssertionResult Demo::wait_until_still(Image* last, std::chrono::millis
             }
             return std::chrono::steady_clock::now() - since >= quiet;
         },
-        CHANGE_DEADLINE);
+        deadline);
     if (last != nullptr) {
         *last = previous;
     }

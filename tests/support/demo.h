@@ -46,10 +46,11 @@ class Demo {
     // the teapot moved, while a stopped one may still draw one frame that
     // was already due.
     testing::AssertionResult keeps_moving();
-    // Waits until the picture has not changed for `quiet`; the last capture
-    // goes to `last` when given.
+    // Waits until the picture has not changed for `quiet`, at most for
+    // `deadline`; the last capture goes to `last` when given.
     testing::AssertionResult wait_until_still(Image* last = nullptr,
-                                              std::chrono::milliseconds quiet = STILL_INTERVAL);
+                                              std::chrono::milliseconds quiet = STILL_INTERVAL,
+                                              std::chrono::milliseconds deadline = CHANGE_DEADLINE);
     // Checks that the picture stays `from` for `interval`: what a frame that
     // must not be drawn looks like from outside.
     testing::AssertionResult stays(const Image& from, std::chrono::milliseconds interval = STILL_INTERVAL);
