@@ -9,7 +9,6 @@
 
 #include <cctype>
 #include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -143,7 +142,7 @@ static bool face_usable(FT_Library library, const FontBytes& bytes, int index, f
 std::optional<FontBytes> read_checked_font(const std::string& path, int index, float pixels, std::string* why)
 {
     std::optional<FontBytes> bytes = read_file(path, why);
-    if (!bytes || bytes->size > static_cast<size_t>(INT_MAX)) {
+    if (!bytes) {
         return std::nullopt;
     }
     FT_Library library = nullptr;
