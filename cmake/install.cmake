@@ -103,16 +103,35 @@ add_custom_command(OUTPUT ${demo_doc}/teapot-demo.6
   DEPENDS ${demo_doc}/teapot-demo.6.in ${DEMO_USAGE_TABLE} ${DEMO_USAGE_SCRIPT}
   COMMENT "Putting the lists of data/usage.txt into the manual page")
 
+# CMake writes install_manifest.txt, which the README uninstalls by, only
+# once an install has ended well: one that failed or was stopped halfway
+# would leave files that no list names. So the install's first step writes
+# that list ahead, every file it is about to write (under the prefix,
+# without DESTDIR, as CMake writes them), and a complete install ends with
+# CMake writing it again, the files it did write. cpack's component install
+# writes install_manifest_program.txt, both times.
+set(demo_install_plan ${CMAKE_CURRENT_BINARY_DIR}/install-plan.cmake)
+install(CODE "include(\"${demo_install_plan}\")")
+# install(FILES) that also adds each file to the list written ahead.
+function(demo_install_files dir)
+  install(FILES ${ARGN} DESTINATION ${dir})
+  foreach(file ${ARGN})
+    get_filename_component(name ${file} NAME)
+    set_property(DIRECTORY APPEND PROPERTY demo_planned_files ${dir}/${name})
+  endforeach()
+endfunction()
+
 install(TARGETS teapot-demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES data/teapot-demo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${demo_doc}/${DEMO_APPSTREAM_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+set_property(DIRECTORY APPEND PROPERTY demo_planned_files ${CMAKE_INSTALL_BINDIR}/teapot-demo)
+demo_install_files(${CMAKE_INSTALL_DATADIR}/applications data/teapot-demo.desktop)
+demo_install_files(${CMAKE_INSTALL_DATADIR}/metainfo ${demo_doc}/${DEMO_APPSTREAM_ID}.metainfo.xml)
 # hicolor/NNxNN/apps/teapot-demo.png and hicolor/scalable/apps/teapot-demo.svg,
 # the layout icon themes look in.
 foreach(size ${DEMO_ICON_SIZES})
-  install(FILES ${DEMO_ICON_DIR}/${size}x${size}/apps/teapot-demo.png
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  demo_install_files(${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+    ${DEMO_ICON_DIR}/${size}x${size}/apps/teapot-demo.png)
 endforeach()
-install(FILES data/icons/teapot-demo.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+demo_install_files(${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps data/icons/teapot-demo.svg)
 
 # Debian ships manual pages and changelogs compressed; -n keeps the time
 # stamp out, so the same text gives the same bytes.
@@ -126,8 +145,25 @@ foreach(name teapot-demo.6 changelog.Debian)
   list(APPEND demo_gzipped ${demo_doc}/${name}.gz)
 endforeach()
 add_custom_target(teapot-demo-doc ALL DEPENDS ${demo_gzipped})
-install(FILES ${demo_doc}/teapot-demo.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${demo_doc}/copyright ${demo_doc}/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/teapot-demo)
+demo_install_files(${CMAKE_INSTALL_MANDIR}/man6 ${demo_doc}/teapot-demo.6.gz)
+demo_install_files(${CMAKE_INSTALL_DATADIR}/doc/teapot-demo ${demo_doc}/copyright ${demo_doc}/changelog.Debian.gz)
+
+get_property(demo_planned_files DIRECTORY PROPERTY demo_planned_files)
+file(WRITE ${demo_install_plan} "# Written by cmake/install.cmake: the install's list of what it will write.
+set(planned \"${demo_planned_files}\")
+set(manifest install_manifest.txt)
+if(CMAKE_INSTALL_COMPONENT)
+  set(manifest install_manifest_\${CMAKE_INSTALL_COMPONENT}.txt)
+endif()
+set(lines \"\")
+foreach(path IN LISTS planned)
+  if(NOT IS_ABSOLUTE \"\${path}\")
+    set(path \"\${CMAKE_INSTALL_PREFIX}/\${path}\")
+  endif()
+  string(APPEND lines \"\${path}\\n\")
+endforeach()
+file(WRITE \"${CMAKE_BINARY_DIR}/\${manifest}\" \"\${lines}\")
+")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};program;/")

@@ -1,6 +1,7 @@
-// The README's install and uninstall steps on this build tree, in a scratch
-// root instead of /, in either order: the uninstall by the manifest must take
-// exactly what the install wrote and no file of the package.
+// The install rules with the README's install and uninstall lines, on this
+// build tree in a scratch root instead of /: in either order with the
+// package, and an install that fails halfway, the uninstall by the manifest
+// must take exactly what the install wrote and no file of the package.
 #include "shell.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +155,27 @@ TEST_P(ReadmeInstall, UninstallRemovesWhatTheInstallWroteAndNoFileOfThePackage)
     for (const auto& file : packaged) {
         EXPECT_TRUE(fs::exists(file)) << "the uninstall removed the package's " << file;
     }
+}
+
+// An install that stops halfway (here at share/doc, which is a file) has
+// written its list ahead, so the uninstall takes what it had copied.
+TEST(ReadmeInstall, UninstallRemovesWhatAFailedInstallWrote)
+{
+    const ScratchDir scratch("install-e2e");
+    const fs::path prefix = scratch.path() / "usr/local";
+    const fs::path blocker = prefix / "share/doc";
+    const fs::path build = DEMO_BUILD_DIR;
+    const BuildTreeLock lock(build);
+    fs::create_directories(blocker.parent_path());
+    std::ofstream(blocker) << "not a directory\n";
+
+    const ShellResult r = run_shell(on_build(INSTALL, build) + " --prefix " + shell_quote(prefix.string()));
+    ASSERT_NE(r.status, 0) << "the install went through a file where a directory must be:\n" << r.output;
+    const std::set<std::string> written = files_under(prefix);
+    ASSERT_GT(written.size(), 5U) << "the install stopped before it copied anything:\n" << r.output;
+    const ShellResult removed = run_shell(on_build(UNINSTALL, build));
+    ASSERT_EQ(removed.status, 0) << removed.output;
+    EXPECT_EQ(files_under(prefix), std::set<std::string>{blocker.string()}) << "left behind under " << prefix;
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, ReadmeInstall, testing::ValuesIn(ORDERS),
