@@ -332,7 +332,10 @@ void PanelInput::key(const InputEvent& e)
 void PanelInput::modifier_key(const InputEvent& e)
 {
     // A modifier changes what the keys still held report when they go up,
-    // so they are let go now; their auto-repeats count as no press.
+    // so they are let go now; their auto-repeats count as no press. Keys
+    // typed before it are typed first: ImGui drops characters that come
+    // while Ctrl is down.
+    flush_chars();
     std::vector<HeldKey> lifted;
     std::vector<HeldKey> kept;
     for (const HeldKey& h : held_keys) {

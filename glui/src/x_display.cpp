@@ -36,6 +36,12 @@ static void bind_back_tab(Display* dpy)
     const KeySym optional[] = {XK_Shift_L, XK_Caps_Lock, XK_Num_Lock};
     constexpr unsigned COMBINATIONS = 1U << std::size(optional);
     const unsigned char text[] = {CHAR_BACK_TAB};
+    for (const KeySym k : optional) {
+        // Loads Xlib's copy of the keymap first: XRebindKeysym would load
+        // it while it holds the connection's lock, and wait on that lock for
+        // ever.
+        XkbKeysymToModifiers(dpy, k);
+    }
     for (unsigned set = 0; set < COMBINATIONS; ++set) {
         KeySym mods[std::size(optional)] = {};
         int n = 0;
