@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 #include <set>
 #include <utility>
 #include <vector>
@@ -24,8 +23,10 @@ namespace glui_detail {
 
 // freeglut passes on a key only when it types something, and X's
 // ISO_Left_Tab (Shift+Tab on common keymaps) types nothing: bound to a
-// character of its own, it reaches the panel, with Caps Lock or Num Lock
-// on as well. The binding follows those keys if the keymap moves them.
+// character of its own, it reaches the panel. Only with no other modifier
+// left over (Caps Lock or Num Lock on leave theirs): a binding that names
+// modifier keys hangs Xlib in the next keymap change, which recomputes it
+// while it holds the connection's lock.
 static void bind_back_tab(Display* dpy)
 {
     static Display* bound = nullptr; // freeglut keeps one connection
@@ -33,25 +34,8 @@ static void bind_back_tab(Display* dpy)
         return;
     }
     bound = dpy;
-    const KeySym optional[] = {XK_Shift_L, XK_Caps_Lock, XK_Num_Lock};
-    constexpr unsigned COMBINATIONS = 1U << std::size(optional);
     const unsigned char text[] = {CHAR_BACK_TAB};
-    for (const KeySym k : optional) {
-        // Loads Xlib's copy of the keymap first: XRebindKeysym would load
-        // it while it holds the connection's lock, and wait on that lock for
-        // ever.
-        XkbKeysymToModifiers(dpy, k);
-    }
-    for (unsigned set = 0; set < COMBINATIONS; ++set) {
-        KeySym mods[std::size(optional)] = {};
-        int n = 0;
-        for (unsigned i = 0; i < std::size(optional); ++i) {
-            if ((set & (1U << i)) != 0) {
-                mods[n++] = optional[i];
-            }
-        }
-        XRebindKeysym(dpy, XK_ISO_Left_Tab, mods, n, text, 1);
-    }
+    XRebindKeysym(dpy, XK_ISO_Left_Tab, nullptr, 0, text, 1);
 }
 
 XLink link_current_window()
