@@ -448,11 +448,23 @@ TEST_F(KeyTable, HeldKeyActsOnceAfterTheModifiersAreRemapped)
     XSync(dpy, False);
     to_panel();
 
+    // Every change of the focus while the key is down is counted: Tab goes
+    // round, so where it ends alone would not tell one move from six.
     XTestFakeKeyEvent(dpy, CAPS_LOCK_KEYCODE, True, CurrentTime);
     XFlush(dpy);
-    std::this_thread::sleep_for(HOLD_FOR); // held as a hand holds it
+    int moves = 0;
+    int last = NONE;
+    const auto until = std::chrono::steady_clock::now() + HOLD_FOR;
+    while (std::chrono::steady_clock::now() < until) {
+        const int now = focus_in(demo.panel_picture());
+        if (now != last) {
+            ++moves;
+            last = now;
+        }
+    }
     XTestFakeKeyEvent(dpy, CAPS_LOCK_KEYCODE, False, CurrentTime);
     XFlush(dpy);
+    EXPECT_EQ(moves, 1) << "the remapped key, held for 2 s, moved the focus " << moves << " times";
     ASSERT_TRUE(focus_on(START_STOP, "the remapped key held for 2 s"));
     // Nothing more comes of it: Space then presses Start / Stop.
     tap(XK_space);
