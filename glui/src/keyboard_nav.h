@@ -69,12 +69,14 @@ class KeyboardNav {
         StopKind kind;
         bool active; // pressed or being edited in the frame
     };
+    // The field's text in each frame of an edit, through ImGui's callback.
     static int field_callback(ImGuiInputTextCallbackData* data);
-    void track_edit(ImGuiInputTextCallbackData* data); // each frame of an edit
-    std::vector<Stop> stops;                           // of the latest frame, in order
-    std::vector<Stop> drawing;                         // the frame being drawn
-    int focus = -1;                                    // the focused stop, -1 for none
-    bool highlight = false;                            // the focus came from the keyboard, so it shows
+    void track_edit(ImGuiInputTextCallbackData* data);
+
+    std::vector<Stop> stops;   // of the latest frame, in order
+    std::vector<Stop> drawing; // the frame being drawn
+    int focus = -1;            // the focused stop, -1 for none
+    bool highlight = false;    // the focus came from the keyboard, so it shows
     bool press_pending = false;
     bool end_edit = false; // the next frame ends the edit under way
     EditRequest edit_state = EditRequest::none;
