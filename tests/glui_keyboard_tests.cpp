@@ -1,6 +1,7 @@
-// Keyboard use of the panel through XTest: Tab walks the controls, Space or
-// Enter presses the focused one, typing edits the focused spinner, and no
-// key reaches the main window's handlers.
+// Keyboard use of the panel through XTest: Tab and Shift+Tab walk the
+// controls, the arrows move without wrapping and step the spinner's field,
+// Space or Enter presses the focused one, typing edits the focused spinner
+// with an undo of its own, and no key reaches the main window's handlers.
 #include "panel_fixture.h"
 
 #include <X11/keysym.h>
@@ -42,9 +43,9 @@ class KeyboardTest : public PanelTest, public testing::WithParamInterface<KeyCas
 };
 
 // The controls in Tab order: Start / Stop, 2D, 3D, the Speed field, Exit.
-// freeglut never reports Shift+Tab (X turns it into ISO_Left_Tab, which GLUT
-// has no code for), so the way back is ImGui's arrow-key navigation.
+// XK_ISO_Left_Tab is tapped as the us keymap types it, Shift and Tab.
 constexpr unsigned long TAB = XK_Tab;
+constexpr unsigned long BACK = XK_ISO_Left_Tab;
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyboardTest,
     testing::Values(
@@ -55,6 +56,16 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"last", {TAB, TAB, TAB, TAB, TAB, XK_Return}, {ID_EXIT}, 1},
         KeyCase{"wraps_to_first", {TAB, TAB, TAB, TAB, TAB, TAB, XK_space}, {ID_START_STOP}, 1},
         KeyCase{"arrow_up_from_3d", {TAB, TAB, TAB, XK_Up, XK_space}, {ID_VIEW_MODE}, 0},
+        // The arrows stop at the ends; Tab and Shift+Tab go round.
+        KeyCase{"up_at_the_first_stays", {TAB, XK_Up, XK_Up, XK_Up, XK_space}, {ID_START_STOP}, 1},
+        KeyCase{"up_from_none_to_the_first", {XK_Up, XK_space}, {ID_START_STOP}, 1},
+        KeyCase{
+            "down_at_the_last_stays", {TAB, TAB, TAB, TAB, TAB, XK_Down, XK_Down, XK_Return}, {ID_EXIT}, 1},
+        KeyCase{"up_up_space_from_2d", {TAB, TAB, XK_Up, XK_Up, XK_space}, {ID_START_STOP}, 1},
+        KeyCase{"shift_tab_from_3d", {TAB, TAB, TAB, BACK, XK_space}, {ID_VIEW_MODE}, 0},
+        KeyCase{"shift_tab_round_to_the_last", {TAB, BACK, XK_Return}, {ID_EXIT}, 1},
+        KeyCase{"shift_tab_from_none_to_the_first", {BACK, XK_space}, {ID_START_STOP}, 1},
+        KeyCase{"shift_tab_from_the_field", {TAB, TAB, TAB, TAB, BACK, BACK, XK_space}, {ID_VIEW_MODE}, 0},
         KeyCase{"tab_after_a_click", {XK_Tab, XK_space}, {ID_VIEW_MODE}, 0, ClickFirst::start},
         // The control clicked keeps the focus for Space and Enter.
         KeyCase{"space_after_a_click", {XK_space}, {ID_START_STOP}, 1, ClickFirst::start},
@@ -124,6 +135,135 @@ TEST_F(KeyboardEditTest, EscapeAbandonsTheEdit)
     EXPECT_EQ(speed, 5);
     EXPECT_EQ(call_ids(), (std::vector<int>{ID_EXIT}));
 }
+
+// Up and Down on the field: one step a press, clamped at 0 and 10, a
+// callback for each step that changed the value and none for one that did
+// not; a typed value is set first, with its own callback.
+struct StepCase {
+    const char* name;
+    std::string typed_first;         // into the field reached by Tab, no Enter
+    std::vector<unsigned long> keys; // then these, tapped
+    std::vector<int> lives;          // the live value at each ID_SPEED callback
+    int speed;                       // at the end
+};
+
+void PrintTo(const StepCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// The demo's panel with the speed watched and the pointer on no control.
+class FieldTest : public PanelTest {
+  protected:
+    void SetUp() override
+    {
+        PanelTest::SetUp();
+        build_demo_panel();
+        show();
+        watched = &speed;
+        focus_panel();
+        x.move_pointer(xwin, 1, 1);
+    }
+};
+
+class FieldSteps : public FieldTest, public testing::WithParamInterface<StepCase> {};
+
+TEST_P(FieldSteps, StepOncePerPressWithinTheLimits)
+{
+    const StepCase& c = GetParam();
+    for (int i = 0; i < 4; ++i) {
+        tap(XK_Tab);
+    }
+    type(c.typed_first);
+    for (unsigned long k : c.keys) {
+        tap(k);
+    }
+    ASSERT_TRUE(click_exit_and_wait());
+    std::vector<int> lives;
+    for (const Call& call : calls) {
+        if (call.id == ID_SPEED) {
+            lives.push_back(call.live);
+        }
+    }
+    EXPECT_EQ(lives, c.lives);
+    EXPECT_EQ(speed, c.speed);
+    EXPECT_EQ(spinner->get_int_val(), c.speed);
+    EXPECT_EQ(main_window_keys, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FieldSteps,
+    testing::Values(StepCase{"up_once", "", {XK_Up}, {6}, 6},
+                    StepCase{"down_twice", "", {XK_Down, XK_Down}, {4, 3}, 3},
+                    StepCase{"up_at_the_top", "9\n", {XK_Up, XK_Up, XK_Up}, {9, 10}, 10},
+                    StepCase{"down_at_the_bottom", "1\n", {XK_Down, XK_Down, XK_Down}, {1, 0}, 0},
+                    // Typed, then stepped: the typed value set (its callback
+                    // runs after the frame, with the stepped value live).
+                    StepCase{"typed_then_down", "2", {XK_Down}, {1, 1}, 1},
+                    StepCase{"typed_beyond_then_up", "40", {XK_Up}, {10}, 10},
+                    // The focus stays on the field: Tab then leaves for Exit.
+                    StepCase{"up_then_tab_leaves", "", {XK_Up, XK_Tab, XK_Return}, {6}, 6}),
+    [](const testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+
+TEST_F(KeyboardEditTest, ShiftTabLeavesTheFieldWithItsValueSet)
+{
+    watched = &speed;
+    tabs(4);
+    type("8");
+    tap(BACK); // to 3D
+    ASSERT_TRUE(wait([&] { return speed == 8; }));
+    tap(BACK); // to 2D
+    tap(XK_space);
+    ASSERT_TRUE(click_exit_and_wait());
+    EXPECT_EQ(call_ids(), (std::vector<int>{ID_SPEED, ID_VIEW_MODE, ID_EXIT}));
+    EXPECT_EQ(view_mode, 0);
+}
+
+// The field's undo: one Ctrl+Z after typing over the selected value brings
+// that value back; Ctrl+Y (or Ctrl+Shift+Z) does the change again.
+struct UndoCase {
+    const char* name;
+    std::string typed;               // into the field reached by Tab
+    std::vector<unsigned long> keys; // each tapped with Ctrl held
+    std::string then;                // typed after, with Ctrl up
+    int speed;                       // once Enter has set it
+};
+
+void PrintTo(const UndoCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FieldUndo : public FieldTest, public testing::WithParamInterface<UndoCase> {};
+
+TEST_P(FieldUndo, OneStepPerKeyTyped)
+{
+    const UndoCase& c = GetParam();
+    for (int i = 0; i < 4; ++i) {
+        tap(XK_Tab);
+    }
+    type(c.typed);
+    x.key(XK_Control_L, true);
+    for (unsigned long k : c.keys) {
+        tap(k);
+    }
+    x.key(XK_Control_L, false);
+    type(c.then + "\n");
+    ASSERT_TRUE(click_exit_and_wait());
+    EXPECT_EQ(speed, c.speed);
+}
+
+// Past the value, End then a 0 shows what the field held: "50" is clamped to
+// 10, while a field left empty would give 0.
+INSTANTIATE_TEST_SUITE_P(
+    Undo, FieldUndo,
+    testing::Values(UndoCase{"typed_over_undone_at_once", "7", {XK_z}, "", 5},
+                    UndoCase{"undone_to_the_value_not_empty", "7", {XK_z, XK_End}, "0", 10},
+                    UndoCase{"two_keys_two_steps", "34", {XK_z}, "", 3},
+                    UndoCase{"nothing_before_the_edit", "7", {XK_z, XK_z, XK_z}, "", 5},
+                    UndoCase{"redo", "7", {XK_z, XK_y}, "", 7},
+                    UndoCase{"redo_with_shift", "7", {XK_z, XK_Z}, "", 7}),
+    [](const testing::TestParamInfo<UndoCase>& info) { return std::string(info.param.name); });
 
 TEST_F(KeyboardEditTest, KeysTypedInThePanelNeverReachTheMainWindow)
 {

@@ -210,9 +210,9 @@ TEST_F(SpinnerTest, UndoAfterTheFieldWasRewrittenActsOnItsText)
     } cases[] = {
         {"rejected", "abc", false, 2, "\n", 5},
         {"clamped", "7777", false, 3, "\n", 10},
-        // Nothing to undo in the new edit, but undo drops the selection, so
-        // the 7 goes after the 4.
-        {"stepped", "3 ", true, 2, "7\n", 10},
+        // Nothing to undo in the new edit: the value stays selected, and
+        // the 7 replaces it.
+        {"stepped", "3 ", true, 2, "7\n", 7},
         {"blank kept", " 8", false, 2, "\b\n", 8},
     };
     for (const auto& c : cases) {

@@ -67,13 +67,25 @@ void ControlFrame::end_edit()
     }
 }
 
+void ControlFrame::text_field(const char* id, char* text, size_t size)
+{
+    if (measuring()) {
+        ImGui::InputText(id, text, size);
+    } else {
+        sinks->nav.text_field(id, text, size);
+    }
+}
+
 bool ControlFrame::arrow(const GLUI_Spinner* spinner, int step)
 {
     if (measuring()) {
         return false;
     }
     const bool hovered = ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
-    return sinks->arrows.seen(spinner, step, ImGui::IsItemActivated(), ImGui::IsItemActive(), hovered);
+    const bool by_pointer =
+        sinks->arrows.seen(spinner, step, ImGui::IsItemActivated(), ImGui::IsItemActive(), hovered);
+    const bool by_key = sinks->nav.key_step(step);
+    return by_pointer || by_key;
 }
 
 } // namespace glui_detail

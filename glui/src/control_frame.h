@@ -12,6 +12,7 @@
 
 #include <imgui.h>
 
+#include <cstddef>
 #include <unordered_map>
 
 namespace glui_detail {
@@ -48,8 +49,11 @@ class ControlFrame {
     bool before_text_field();
     void after_text_field(bool active);
     void end_edit(); // the field's edit ends in this frame, before the field is drawn
+    // The text field itself, its undo kept by the keyboard navigation.
+    void text_field(const char* id, char* text, size_t size);
     // After an arrow button: true when it steps its spinner in this frame,
-    // pressed or held long enough (see ArrowRepeat).
+    // pressed or held long enough (see ArrowRepeat), or asked for by Up or
+    // Down on the field (see KeyboardNav).
     bool arrow(const GLUI_Spinner* spinner, int step);
 
   private:

@@ -197,7 +197,7 @@ void GLUI_Spinner::draw_field(ControlFrame& frame)
     // step, set_int_val), so old records would point past its end. Each
     // edit gets an id of its own instead.
     ImGui::PushID(static_cast<int>(edit_round));
-    ImGui::InputText("##value", text.data(), text.size(), ImGuiInputTextFlags_AutoSelectAll);
+    frame.text_field("##value", text.data(), text.size());
     ImGui::PopID();
     frame.record(this, Part::spinner_field);
     frame.after_text_field(ImGui::IsItemActive());
@@ -211,8 +211,9 @@ void GLUI_Spinner::draw_field(ControlFrame& frame)
 void GLUI_Spinner::draw_arrow(ControlFrame& frame, int step)
 {
     // The step is taken when the arrow goes down, and again in each frame
-    // the panel's repeat timer asks for while it stays down: every step
-    // takes this one road, so each one's callback is queued like a click's.
+    // the panel's repeat timer asks for while it stays down, or when Up or
+    // Down is pressed on the field: every step takes this one road, so each
+    // one's callback is queued like a click's.
     ImGui::ArrowButton(step < 0 ? "##down" : "##up", step < 0 ? ImGuiDir_Down : ImGuiDir_Up);
     frame.record(this, step < 0 ? Part::spinner_down : Part::spinner_up);
     if (frame.arrow(this, step) && store(static_cast<long long>(value) + step)) {

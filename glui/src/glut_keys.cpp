@@ -99,6 +99,11 @@ InputEvent char_event(unsigned char c, bool down)
     case CHAR_TAB:
         e.key = Key::tab;
         break;
+    case CHAR_BACK_TAB:
+        e.key = Key::tab;
+        e.back_tab = true;
+        e.c = CHAR_TAB;
+        break;
     case CHAR_ENTER:
         e.key = Key::enter;
         break;

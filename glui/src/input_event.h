@@ -48,6 +48,7 @@ struct InputEvent {
     bool shift_key = false; // SPECIAL: a Shift key itself
     bool ctrl = false;      // MOUSE, KEY, SPECIAL: Ctrl and Alt, this event's own key counted
     bool alt = false;       //   (Shift is not taken from GLUT, which counts Caps Lock as Shift)
+    bool back_tab = false;  // KEY: Tab meant backwards, X's ISO_Left_Tab (c is then '\t')
 
     // A character that types into a text field: printable, not Delete, not
     // a Ctrl shortcut.
@@ -57,5 +58,10 @@ struct InputEvent {
 // GLUT hands over characters and "special" keys separately; `code` keeps
 // them apart by putting special keys above the characters.
 constexpr int SPECIAL_KEY_BASE = 256;
+
+// What X's ISO_Left_Tab types on freeglut's connection, bound to it there
+// (see x_display.h): no key types it otherwise, as no text begins with it
+// in Latin-1 or UTF-8. freeglut drops keys that type nothing.
+constexpr unsigned char CHAR_BACK_TAB = 0x89;
 
 } // namespace glui_detail

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace glui_detail {
 
@@ -21,23 +22,27 @@ bool KeyboardNav::field_focused() const
     return focus >= 0 && focus < static_cast<int>(stops.size()) && stops[focus].kind == StopKind::field;
 }
 
-void KeyboardNav::move_focus(int direction)
+void KeyboardNav::move_focus(int direction, bool round)
 {
     const int n = static_cast<int>(stops.size());
     if (n == 0) {
         return;
     }
     // From no focus the first control, whichever way: nothing reaches Exit
-    // by one key from nowhere.
-    focus = focus < 0 ? 0 : (focus + direction + n) % n;
+    // by one key from nowhere. Tab goes round; the arrows stop at the ends,
+    // so that no run of Up presses lands on the last control.
+    if (focus < 0) {
+        focus = 0;
+    } else if (round) {
+        focus = (focus + direction + n) % n;
+    } else {
+        focus = std::clamp(focus + direction, 0, n - 1);
+    }
     highlight = true;
     press_pending = false;
+    step_pending = 0;
     end_edit = field_active;
-    if (stops[focus].kind == StopKind::field) {
-        edit_state = EditRequest::asked;
-    } else {
-        drop_edit_request();
-    }
+    drop_edit_request(); // a field reached is focused, not edited, until a key edits it
 }
 
 void KeyboardNav::drop_edit_request()
@@ -56,6 +61,25 @@ void KeyboardNav::edit()
 {
     if (field_focused() && !field_active && edit_state == EditRequest::none) {
         edit_state = EditRequest::asked;
+    }
+}
+
+void KeyboardNav::step(int direction)
+{
+    if (!field_focused()) {
+        return;
+    }
+    // As the arrow beside it would: an edit under way ends with its text
+    // set, then the value steps from there, in the same frame.
+    step_pending = direction;
+    end_edit = field_active;
+    drop_edit_request();
+}
+
+void KeyboardNav::undo(int direction)
+{
+    if (field_active) {
+        undo_pending = direction;
     }
 }
 
@@ -105,6 +129,53 @@ void KeyboardNav::before_text_field()
     }
 }
 
+void KeyboardNav::text_field(const char* id, char* text, size_t size)
+{
+    // Dear ImGui's own undo keeps typing over a selection as two changes
+    // (the selection deleted, the key inserted), so one Ctrl+Z would leave
+    // the field empty; the panel keeps the edit's texts itself instead.
+    ImGui::InputText(id, text, size,
+                     ImGuiInputTextFlags_AutoSelectAll | ImGuiInputTextFlags_NoUndoRedo |
+                         ImGuiInputTextFlags_CallbackAlways,
+                     field_callback, this);
+}
+
+int KeyboardNav::field_callback(ImGuiInputTextCallbackData* data)
+{
+    static_cast<KeyboardNav*>(data->UserData)->track_edit(data);
+    return 0;
+}
+
+void KeyboardNav::track_edit(ImGuiInputTextCallbackData* data)
+{
+    // Called in every frame of an edit, with the text as that frame left it.
+    std::string now(data->Buf, static_cast<size_t>(data->BufTextLen));
+    if (!field_active) {
+        undo_texts.clear(); // a new edit: the one before is over
+        redo_texts.clear();
+        edit_text = std::move(now);
+    } else if (now != edit_text) {
+        undo_texts.push_back(edit_text);
+        redo_texts.clear();
+        edit_text = std::move(now);
+    }
+    if (undo_pending == 0) {
+        return;
+    }
+    std::vector<std::string>& from = undo_pending < 0 ? undo_texts : redo_texts;
+    std::vector<std::string>& to = undo_pending < 0 ? redo_texts : undo_texts;
+    undo_pending = 0;
+    if (from.empty()) {
+        return;
+    }
+    to.push_back(edit_text);
+    edit_text = from.back();
+    from.pop_back();
+    data->DeleteChars(0, data->BufTextLen);
+    data->InsertChars(0, edit_text.c_str());
+    data->SelectAll(); // as it stood: typing replaces it again
+}
+
 void KeyboardNav::after_text_field(bool active)
 {
     field_active = active;
@@ -137,10 +208,22 @@ bool KeyboardNav::stop(StopKind kind)
     return pressed;
 }
 
+bool KeyboardNav::key_step(int direction)
+{
+    const int field = static_cast<int>(drawing.size()) - 1; // the stop just drawn
+    if (step_pending != direction || field != focus || field < 0 || drawing[field].kind != StopKind::field) {
+        return false;
+    }
+    step_pending = 0;
+    return true;
+}
+
 void KeyboardNav::end_frame()
 {
     stops = drawing;
     press_pending = false;
+    step_pending = 0;
+    undo_pending = 0;
     if (focus >= static_cast<int>(stops.size())) {
         focus = -1;
     }

@@ -1,10 +1,12 @@
 // A panel's keyboard focus, owned by the library rather than Dear ImGui:
 // which control has it, what Tab, the arrows, Space and Enter do with it,
-// when the text field is being edited, and the focus a click leaves.
+// when the text field is being edited, its undo, and the focus a click leaves.
 #pragma once
 
 #include <imgui.h>
 
+#include <cstddef>
+#include <string>
 #include <vector>
 
 namespace glui_detail {
@@ -17,14 +19,20 @@ enum class StopKind { button, radio, field };
 // controls draw themselves.
 class KeyboardNav {
   public:
-    // For the input side. move_focus: Tab (+1) and the arrows (-1, +1),
-    // from no focus to the first control, ending any edit; press: Space or
-    // Enter on the focused button or radio button; edit: start editing the
-    // focused field; after_press: after a mouse press's frame, the control
-    // pressed keeps the focus and a press on no control leaves none.
-    void move_focus(int direction);
+    // For the input side. move_focus: Tab and Shift+Tab (+1, -1, round
+    // from one end to the other) and the arrows (-1, +1, stopping at the
+    // ends), from no focus to the first control, ending any edit (its text
+    // set); press: Space or Enter on the focused button or radio button;
+    // edit: start editing the focused field; step: the focused field's
+    // value one up (+1) or down (-1), its edit ended first; undo: the
+    // field's text one change back (-1) or forward again (+1);
+    // after_press: after a mouse press's frame, the control pressed keeps
+    // the focus and a press on no control leaves none.
+    void move_focus(int direction, bool round);
     void press();
     void edit();
+    void step(int direction);
+    void undo(int direction);
     void after_press();
     bool edit_pending() const
     {
@@ -43,9 +51,14 @@ class KeyboardNav {
     // focusable item, true when a keyboard press is meant for it; end_frame.
     void begin_frame();
     void before_text_field();
+    // The field itself: Dear ImGui's text field, its undo the panel's own.
+    void text_field(const char* id, char* text, size_t size);
     void after_text_field(bool active);
     void end_edit_now(); // before the field: the edit under way ends in this frame
     bool stop(StopKind kind);
+    // After the field's stop, from its arrows: true when a key asked for
+    // this step of the focused field in this frame.
+    bool key_step(int direction);
     void end_frame();
     bool stale() const { return edit_state == EditRequest::issued; } // the next frame may start the edit
 
@@ -56,6 +69,10 @@ class KeyboardNav {
         StopKind kind;
         bool active; // pressed or being edited in the frame
     };
+    // The field's text in each frame of an edit, through ImGui's callback.
+    static int field_callback(ImGuiInputTextCallbackData* data);
+    void track_edit(ImGuiInputTextCallbackData* data);
+
     std::vector<Stop> stops;   // of the latest frame, in order
     std::vector<Stop> drawing; // the frame being drawn
     int focus = -1;            // the focused stop, -1 for none
@@ -65,6 +82,14 @@ class KeyboardNav {
     EditRequest edit_state = EditRequest::none;
     int edit_frames = 0;       // frames since the edit request was issued
     bool field_active = false; // the field was being edited in the latest frame
+    int step_pending = 0;      // the focused field's step asked for: -1, +1 or 0
+    int undo_pending = 0;      // undo (-1) or redo (+1) asked for, 0 for none
+    // The edit's texts before each change, and those undone since, latest
+    // last: one entry per change that a frame saw, so a key typed over the
+    // selection is one change, undone at once.
+    std::vector<std::string> undo_texts;
+    std::vector<std::string> redo_texts;
+    std::string edit_text; // the text as the latest frame of the edit left it
 };
 
 } // namespace glui_detail

@@ -291,6 +291,9 @@ int PanelInput::identity(const InputEvent& e)
     // A letter is the same key with Shift, Caps Lock or Ctrl, which change
     // the character GLUT reports (Ctrl folds letters into 1 to 26).
     if (e.kind == InputEvent::KEY) {
+        if (e.back_tab) {
+            return '\t'; // the Tab key, under Shift
+        }
         if (e.ctrl && e.c >= 1 && e.c <= 26) {
             return 'a' + e.c - 1;
         }
@@ -329,7 +332,10 @@ void PanelInput::key(const InputEvent& e)
 void PanelInput::modifier_key(const InputEvent& e)
 {
     // A modifier changes what the keys still held report when they go up,
-    // so they are let go now; their auto-repeats count as no press.
+    // so they are let go now; their auto-repeats count as no press. Keys
+    // typed before it are typed first: ImGui drops characters that come
+    // while Ctrl is down.
+    flush_chars();
     std::vector<HeldKey> lifted;
     std::vector<HeldKey> kept;
     for (const HeldKey& h : held_keys) {
@@ -408,17 +414,31 @@ void PanelInput::key_down(const InputEvent& e)
 bool PanelInput::panel_key(const InputEvent& e)
 {
     if (e.key == Key::tab && !e.ctrl) {
-        // freeglut reports no Shift+Tab on common keymaps (X makes it
-        // ISO_Left_Tab); where it does, it goes backwards.
+        // Backwards with Shift, or as X's ISO_Left_Tab, which is what
+        // Shift+Tab gives on common keymaps.
         if (nav.has_stops()) {
             flush_chars();
-            nav.move_focus(shift_held() ? -1 : 1);
+            nav.move_focus(e.back_tab || shift_held() ? -1 : 1, true);
             frame();
-            settle_edit(); // onto the field: editing it before the next key comes
         }
         return true;
     }
+    if ((e.key == Key::up || e.key == Key::down) && nav.field_focused()) {
+        // On the field the arrows step its value, as in any spin field;
+        // Tab and Shift+Tab leave it.
+        flush_chars();
+        nav.step(e.key == Key::up ? +1 : -1);
+        frame();
+        return true;
+    }
     if (nav.editing_field()) {
+        if (e.ctrl && (e.key == Key::z || e.key == Key::y)) {
+            // The edit's own undo (see KeyboardNav); Ctrl+Shift+Z redoes.
+            flush_chars();
+            nav.undo(e.key == Key::y || shift_held() ? +1 : -1);
+            frame();
+            return true;
+        }
         return false; // the field's own keys
     }
     switch (e.key) {
@@ -434,11 +454,11 @@ bool PanelInput::panel_key(const InputEvent& e)
         }
         return true;
     case Key::up:
-        nav.move_focus(-1);
+        nav.move_focus(-1, false);
         frame();
         return true;
     case Key::down:
-        nav.move_focus(+1);
+        nav.move_focus(+1, false);
         frame();
         return true;
     case Key::left:
@@ -481,6 +501,7 @@ void PanelInput::type_char(unsigned char c)
         start_edit(); // typing on a focused field edits it, replacing its text
     }
     if (nav.editing_field()) {
+        flush_chars(); // each key a change of its own, for the field's undo
         ContextScope scope(ctx);
         io.AddInputCharacter(c);
         chars_pending = true;
@@ -492,6 +513,7 @@ void PanelInput::repeat(const InputEvent& e)
     feed_modifiers(e);
     const bool printable = e.types_text();
     if (printable) {
+        flush_chars();
         ContextScope scope(ctx);
         io.AddInputCharacter(e.c);
         chars_pending = true;

@@ -1,21 +1,42 @@
 // The X side of the panel's input and scale, on freeglut's own connection
-// as GLX names it: detectable auto-repeat, the modifier keys, the held
-// keys, buttons and focus, the Xft.dpi resource, and what becomes of X's
+// as GLX names it: detectable auto-repeat, Shift+Tab, the modifier keys,
+// the held keys, buttons and focus, the Xft.dpi resource, and what becomes of X's
 // errors on that connection.
 #include "x_display.h"
 
 #include <GL/glx.h>
 #include <X11/XKBlib.h>
 #include <X11/Xresource.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
 
+#include "input_event.h"
 #include "message.h"
 
 #include <algorithm>
 #include <cstring>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace glui_detail {
+
+// freeglut passes on a key only when it types something, and X's
+// ISO_Left_Tab (Shift+Tab on common keymaps) types nothing: bound to a
+// character of its own, it reaches the panel. Only with no other modifier
+// left over (Caps Lock or Num Lock on leave theirs): a binding that names
+// modifier keys hangs Xlib in the next keymap change, which recomputes it
+// while it holds the connection's lock.
+static void bind_back_tab(Display* dpy)
+{
+    static Display* bound = nullptr; // freeglut keeps one connection
+    if (bound == dpy) {
+        return;
+    }
+    bound = dpy;
+    const unsigned char text[] = {CHAR_BACK_TAB};
+    XRebindKeysym(dpy, XK_ISO_Left_Tab, nullptr, 0, text, 1);
+}
 
 XLink link_current_window()
 {
@@ -28,16 +49,26 @@ XLink link_current_window()
     link.window = glXGetCurrentDrawable();
     Bool supported = False;
     XkbSetDetectableAutoRepeat(dpy, True, &supported);
+    bind_back_tab(dpy);
+    return link;
+}
+
+// The keys that only modify others, as the keymap has them now: it may
+// change while the program runs (xmodmap), and a key that has become Tab
+// counts as held like any other.
+static std::vector<unsigned char> modifier_keycodes(Display* dpy)
+{
+    std::vector<unsigned char> codes;
     XModifierKeymap* map = XGetModifierMapping(dpy);
     if (map != nullptr) {
         for (int i = 0; i < 8 * map->max_keypermod; ++i) {
             if (map->modifiermap[i] != 0) {
-                link.modifier_keycodes.push_back(map->modifiermap[i]);
+                codes.push_back(map->modifiermap[i]);
             }
         }
         XFreeModifiermap(map);
     }
-    return link;
+    return codes;
 }
 
 HeldInX held_in_x(const XLink& link)
@@ -47,12 +78,12 @@ HeldInX held_in_x(const XLink& link)
     if (dpy == nullptr) {
         return held;
     }
+    const std::vector<unsigned char> modifiers = modifier_keycodes(dpy);
     char keymap[32] = {};
     XQueryKeymap(dpy, keymap);
     for (int code = 0; code < 256 && !held.key_down; ++code) {
         const bool down = (keymap[code / 8] & (1 << (code % 8))) != 0;
-        held.key_down = down && std::find(link.modifier_keycodes.begin(), link.modifier_keycodes.end(),
-                                          code) == link.modifier_keycodes.end();
+        held.key_down = down && std::find(modifiers.begin(), modifiers.end(), code) == modifiers.end();
     }
     Window root = 0;
     Window child = 0;

@@ -5,25 +5,24 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace glui_detail {
 
 // freeglut's X connection and a panel's X window, as GLX names them while
 // the panel's context is current.
 struct XLink {
-    void* display = nullptr;                      // a Display*; null when not connected
-    unsigned long window = 0;                     // the panel's X window
-    std::vector<unsigned char> modifier_keycodes; // keys that only modify others
+    void* display = nullptr;  // a Display*; null when not connected
+    unsigned long window = 0; // the panel's X window
 };
 
 // Links the current GLX drawable's window. The connection's held keys then
 // repeat as presses alone, without a release in between, so a repeat can
 // be told from a new press (a program acting on presses alone sees no
-// change). Null display when no context is current.
+// change); and ISO_Left_Tab types CHAR_BACK_TAB (input_event.h), for every
+// window of the connection. Null display when no context is current.
 XLink link_current_window();
 
-// What X says now: a key other than a modifier is down, a mouse button is
+// What X says now: a key other than a modifier (by the keymap of now) is down, a mouse button is
 // down, the keyboard focus is on the linked window (or follows the pointer).
 struct HeldInX {
     bool key_down = false;

@@ -4,13 +4,20 @@
 
 #include <fstream>
 
-std::vector<std::string> usage_table_names(const std::string& source_dir)
+// Every table when `table` is empty.
+static std::vector<std::string> names_in(const std::string& source_dir, const std::string& table)
 {
-    std::ifstream table(source_dir + "/data/usage.txt");
+    std::ifstream file(source_dir + "/data/usage.txt");
     std::vector<std::string> names;
     std::string line;
-    while (std::getline(table, line)) {
-        if (line.empty() || line[0] == '#' || line[0] == ' ' || line.rfind("==", 0) == 0) {
+    bool inside = table.empty();
+    while (std::getline(file, line)) {
+        if (line.rfind("==", 0) == 0) {
+            const std::string id = line.substr(3, line.find(" | ") - 3);
+            inside = table.empty() || id == table;
+            continue;
+        }
+        if (!inside || line.empty() || line[0] == '#' || line[0] == ' ') {
             continue;
         }
         std::string name;
@@ -22,4 +29,14 @@ std::vector<std::string> usage_table_names(const std::string& source_dir)
         names.push_back(name);
     }
     return names;
+}
+
+std::vector<std::string> usage_table_names(const std::string& source_dir)
+{
+    return names_in(source_dir, "");
+}
+
+std::vector<std::string> usage_table_names(const std::string& source_dir, const std::string& table)
+{
+    return names_in(source_dir, table);
 }

@@ -1,0 +1,474 @@
+// The panel's key table in data/usage.txt, row by row, on the built program:
+// each row's keys pressed with XTest as a user presses them, and the effect
+// the row names seen from outside (the focus rectangle, the field's look,
+// the teapot moving or standing still, the radio buttons, the exit). A row
+// without a case here fails. Then the traps once found: arrows that wrapped
+// onto Exit, Shift+Tab as ISO_Left_Tab, a held key remapped while it runs.
+#include "demo.h"
+#include "usage_table.h"
+
+#include <X11/XKBlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The controls in the panel's order, as the focus rectangle is looked for.
+enum Control { START_STOP, RADIO_2D, RADIO_3D, SPEED, EXIT, CONTROLS };
+const char* const CONTROL_NAMES[] = {"Start / Stop", "2D", "3D", "Speed", "Exit"};
+constexpr int NONE = -1;
+constexpr int SEVERAL = -2;
+
+// The focus rectangle is drawn a few pixels outside its control: the band
+// looked at lies left of each control, clear of every neighbour's.
+constexpr int BAND_FROM = 1; // pixels left of the control's box
+constexpr int BAND_TO = 5;
+constexpr int CORNER = 3;                 // pixels of a control's rounded corner, at scale 1
+constexpr auto HOLD_FOR = 2s;             // longer than X's repeat delay and many repeats
+constexpr auto STAYS_FOR = 1s;            // a change that was to come would have come by then
+constexpr KeyCode CAPS_LOCK_KEYCODE = 66; // on the keymaps Xvfb starts with (evdev and xfree86)
+constexpr int STEPS_TO_THE_TOP = 12;      // more Up presses than 0..10 needs
+constexpr int TOP_TO_BOTTOM = 10;         // Down presses from 10 to 0
+
+std::string describe(int focus)
+{
+    if (focus == NONE) {
+        return "no control";
+    }
+    if (focus == SEVERAL) {
+        return "several controls";
+    }
+    return CONTROL_NAMES[focus];
+}
+
+// The program, its panel with the keyboard focus, and the panel's first
+// picture, before any key: no focus rectangle, the field not being edited.
+class KeyTable : public testing::Test {
+  public:
+    // Public: the row cases below are free functions written against these.
+    void SetUp() override
+    {
+        ASSERT_TRUE(demo.wait_until_shown());
+        ASSERT_TRUE(demo.wait_for_panel());
+        XAutoRepeatOn(x().display()); // Xvfb's default; the held-key cases need it
+        XFlush(x().display());
+        to_panel();
+        boxes = {demo.controls.start_stop, demo.controls.radio_2d, demo.controls.radio_3d,
+                 demo.controls.speed_field, demo.controls.exit};
+        first = demo.panel_picture();
+        ASSERT_TRUE(moves()) << "the teapot does not move at the start";
+    }
+
+    XConnection& x() { return demo.x; }
+
+    // Keyboard focus on the panel, the pointer on its margin, on no control.
+    void to_panel()
+    {
+        x().focus(demo.panel_window);
+        x().move_pointer(demo.panel_window, 1, 1);
+    }
+
+    void tap(unsigned long keysym, int times = 1)
+    {
+        for (int i = 0; i < times; ++i) {
+            x().tap(keysym);
+        }
+    }
+    void type(const std::string& text) { x().type(text); }
+    // Shift+Tab as a hand types it: X makes it ISO_Left_Tab on the us keymap.
+    void back_tab(int times = 1)
+    {
+        for (int i = 0; i < times; ++i) {
+            x().key(XK_Shift_L, true);
+            x().tap(XK_Tab);
+            x().key(XK_Shift_L, false);
+        }
+    }
+    void with_ctrl(unsigned long keysym)
+    {
+        x().key(XK_Control_L, true);
+        x().tap(keysym);
+        x().key(XK_Control_L, false);
+    }
+    void hold(unsigned long keysym)
+    {
+        x().key(keysym, true);
+        std::this_thread::sleep_for(HOLD_FOR); // the key held as long as a hand might
+        x().key(keysym, false);
+    }
+
+    // Which control shows the focus rectangle in `panel`.
+    int focus_in(const Image& panel) const
+    {
+        int found = NONE;
+        for (int c = 0; c < CONTROLS; ++c) {
+            const Box& b = boxes[c];
+            bool differs = false;
+            for (int py = b.top; py <= b.bottom && !differs; ++py) {
+                for (int px = b.left - BAND_TO; px <= b.left - BAND_FROM && !differs; ++px) {
+                    differs = !(panel.at(px, py) == first.at(px, py));
+                }
+            }
+            if (differs) {
+                found = found == NONE ? c : SEVERAL;
+            }
+        }
+        return found;
+    }
+
+    testing::AssertionResult focus_on(int expected, const std::string& after)
+    {
+        int seen = NONE;
+        if (wait_until([&] { return (seen = focus_in(demo.panel_picture())) == expected; },
+                       CHANGE_DEADLINE)) {
+            return testing::AssertionSuccess();
+        }
+        return testing::AssertionFailure()
+               << "after " << after << " the focus should be on " << describe(expected)
+               << ", but the panel shows it on " << describe(seen);
+    }
+
+    // The field's inside as in the first picture: the value 5, not edited.
+    // Its rounded corners are left out, which the focus rectangle's own
+    // corners come near.
+    bool field_as_at_first(const Image& panel) const
+    {
+        const Box& f = boxes[SPEED];
+        for (int py = f.top + CORNER; py <= f.bottom - CORNER; ++py) {
+            for (int px = f.left + CORNER; px <= f.right - CORNER; ++px) {
+                if (!(panel.at(px, py) == first.at(px, py))) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    testing::AssertionResult moves() { return demo.keeps_moving(); }
+    // Stands still, and stays so: keys still on their way would show by then.
+    testing::AssertionResult stands_still()
+    {
+        Image still;
+        auto stopped = demo.wait_until_still(&still);
+        if (!stopped) {
+            return stopped;
+        }
+        return demo.stays(still, STAYS_FOR);
+    }
+
+    testing::AssertionResult ends_with_status_0()
+    {
+        const auto status = demo.process.wait_exit(CHANGE_DEADLINE);
+        if (!status) {
+            return testing::AssertionFailure() << "the program did not end";
+        }
+        if (exit_code(*status) != 0) {
+            return testing::AssertionFailure() << "the program ended with status " << exit_code(*status);
+        }
+        return testing::AssertionSuccess();
+    }
+
+    // A click on the panel's margin leaves no control focused.
+    void no_focus()
+    {
+        x().click(demo.panel_window, 1, 1);
+        to_panel();
+    }
+
+    Demo demo;
+    std::array<Box, CONTROLS> boxes{};
+    Image first;
+};
+
+// Each row of the table, by its name there, and what drives it.
+using RowCase = std::function<void(KeyTable&)>;
+
+class KeyTableRow : public KeyTable, public testing::WithParamInterface<std::string> {};
+
+void tab_rows(KeyTable& t)
+{
+    t.tap(XK_Tab);
+    ASSERT_TRUE(t.focus_on(START_STOP, "Tab from no focus"));
+    t.tap(XK_Tab);
+    ASSERT_TRUE(t.focus_on(RADIO_2D, "a second Tab"));
+    t.tap(XK_Tab, 3);
+    ASSERT_TRUE(t.focus_on(EXIT, "five Tabs"));
+    t.tap(XK_Tab);
+    ASSERT_TRUE(t.focus_on(START_STOP, "Tab on Exit (round again)"));
+    t.back_tab();
+    ASSERT_TRUE(t.focus_on(EXIT, "Shift+Tab on Start / Stop (round again)"));
+    t.back_tab();
+    ASSERT_TRUE(t.focus_on(SPEED, "Shift+Tab on Exit"));
+    t.back_tab();
+    ASSERT_TRUE(t.focus_on(RADIO_3D, "Shift+Tab on Speed"));
+    // The field is left with its typed value set, either way.
+    t.tap(XK_Tab);
+    t.type("0");
+    t.tap(XK_Tab);
+    ASSERT_TRUE(t.focus_on(EXIT, "0 and Tab on Speed"));
+    ASSERT_TRUE(t.stands_still()) << "0 then Tab did not set the speed to 0";
+    t.back_tab();
+    t.type("4");
+    t.back_tab();
+    ASSERT_TRUE(t.focus_on(RADIO_3D, "4 and Shift+Tab on Speed"));
+    ASSERT_TRUE(t.moves()) << "4 then Shift+Tab did not set the speed to 4";
+    t.no_focus();
+    t.back_tab();
+    ASSERT_TRUE(t.focus_on(START_STOP, "Shift+Tab from no focus"));
+}
+
+void arrow_rows(KeyTable& t)
+{
+    t.tap(XK_Down);
+    ASSERT_TRUE(t.focus_on(START_STOP, "Down from no focus"));
+    t.tap(XK_Up, 3);
+    t.tap(XK_Down);
+    ASSERT_TRUE(t.focus_on(RADIO_2D, "Up three times on Start / Stop, then Down"));
+    t.tap(XK_Down, 2);
+    ASSERT_TRUE(t.focus_on(SPEED, "Down to Speed"));
+    ASSERT_TRUE(t.field_as_at_first(t.demo.panel_picture())) << "the field reached by Down is being edited";
+    // On the field: steps of one, clamped at 0 and at 10, the focus staying.
+    t.tap(XK_Down, 6);
+    ASSERT_TRUE(t.stands_still()) << "six Downs from 5 did not reach 0";
+    t.tap(XK_Up);
+    ASSERT_TRUE(t.moves()) << "Up from 0 (after a Down at 0) did not give 1";
+    t.tap(XK_Up, STEPS_TO_THE_TOP);
+    t.tap(XK_Down, TOP_TO_BOTTOM);
+    ASSERT_TRUE(t.stands_still()) << "ten Downs from the top did not reach 0: Up went past 10";
+    ASSERT_TRUE(t.focus_on(SPEED, "the steps"));
+    // Once a press, however long it is held.
+    t.hold(XK_Up);
+    t.tap(XK_Down);
+    ASSERT_TRUE(t.stands_still()) << "Up held on 0, then Down, did not come back to 0";
+    // A typed value is set first, then stepped.
+    t.type("1");
+    t.tap(XK_Down);
+    ASSERT_TRUE(t.stands_still()) << "1 typed then Down did not give 0";
+    // Tab leaves the field; at Exit, Down does nothing.
+    t.tap(XK_Tab);
+    t.tap(XK_Down, 3);
+    t.tap(XK_Up);
+    ASSERT_TRUE(t.focus_on(SPEED, "Down three times on Exit, then Up"));
+}
+
+void press_rows(KeyTable& t)
+{
+    t.tap(XK_Tab);
+    t.tap(XK_space);
+    ASSERT_TRUE(t.stands_still()) << "Space on Start / Stop did not stop the teapot";
+    t.tap(XK_Return);
+    ASSERT_TRUE(t.moves()) << "Enter on Start / Stop did not set it going";
+    t.hold(XK_space);
+    ASSERT_TRUE(t.stands_still()) << "Space held on Start / Stop pressed it more than once";
+    t.tap(XK_Return);
+    ASSERT_TRUE(t.moves());
+    t.tap(XK_Tab);
+    t.tap(XK_space);
+    ASSERT_TRUE(t.demo.wait_for_selected_view(0)) << "Space on 2D";
+    t.tap(XK_Tab);
+    t.tap(XK_Return);
+    ASSERT_TRUE(t.demo.wait_for_selected_view(1)) << "Enter on 3D";
+    // On the field they start an edit, the value selected: a digit replaces it.
+    t.tap(XK_Tab);
+    t.tap(XK_space);
+    ASSERT_TRUE(wait_until([&] { return !t.field_as_at_first(t.demo.panel_picture()); }, CHANGE_DEADLINE))
+        << "Space on Speed did not start an edit";
+    t.type("0\n");
+    ASSERT_TRUE(t.stands_still()) << "0 typed after Space on Speed did not replace the value";
+    t.tap(XK_Return);
+    t.type("5\n");
+    ASSERT_TRUE(t.moves()) << "5 typed after Enter on Speed did not replace the value";
+    t.tap(XK_Tab);
+    t.tap(XK_Return);
+    ASSERT_TRUE(t.ends_with_status_0()) << "Enter on Exit";
+}
+
+void digit_rows(KeyTable& t)
+{
+    t.tap(XK_Tab, 4);
+    ASSERT_TRUE(t.focus_on(SPEED, "four Tabs"));
+    ASSERT_TRUE(t.field_as_at_first(t.demo.panel_picture())) << "the field reached by Tab is being edited";
+    t.type("0\n");
+    ASSERT_TRUE(t.stands_still()) << "0 and Enter";
+    t.type("7");
+    t.tap(XK_Escape);
+    ASSERT_TRUE(t.stands_still()) << "7 and Esc set the speed";
+    ASSERT_TRUE(t.demo.process.running()) << "Esc in the panel ended the program";
+    t.type("3\t");
+    ASSERT_TRUE(t.focus_on(EXIT, "3 and Tab"));
+    ASSERT_TRUE(t.moves()) << "3 and Tab";
+    t.back_tab();
+    t.type("0");
+    t.back_tab();
+    ASSERT_TRUE(t.focus_on(RADIO_3D, "0 and Shift+Tab"));
+    ASSERT_TRUE(t.stands_still()) << "0 and Shift+Tab";
+    t.tap(XK_Tab);
+    t.type("99\n"); // clamped to 10: ten Downs come to 0
+    t.tap(XK_Down, TOP_TO_BOTTOM);
+    ASSERT_TRUE(t.stands_still()) << "99 was not clamped to 10";
+}
+
+void undo_rows(KeyTable& t)
+{
+    t.tap(XK_Tab, 4);
+    t.type("0\n");
+    ASSERT_TRUE(t.stands_still());
+    // Typed over the selected 0: one Ctrl+Z brings the 0 back.
+    t.type("7");
+    t.with_ctrl(XK_z);
+    t.tap(XK_Return);
+    ASSERT_TRUE(t.stands_still()) << "7, Ctrl+Z and Enter over 0 set 7";
+    t.type("7");
+    t.with_ctrl(XK_z);
+    t.with_ctrl(XK_y);
+    t.tap(XK_Return);
+    ASSERT_TRUE(t.moves()) << "7, Ctrl+Z, Ctrl+Y and Enter over 0 did not set 7";
+    // Over the 7: after Ctrl+Z the field holds 7 again, not nothing, so a
+    // minus in front makes it -7, clamped to 0 (an empty field would keep 7).
+    t.type("1");
+    t.with_ctrl(XK_z);
+    t.tap(XK_Home);
+    t.type("-\n");
+    ASSERT_TRUE(t.stands_still()) << "1, Ctrl+Z, Home, - and Enter over 7 did not give -7";
+    t.type("6");
+    t.with_ctrl(XK_z);
+    t.x().key(XK_Control_L, true);
+    t.x().tap(XK_Z); // with Shift: redo
+    t.x().key(XK_Control_L, false);
+    t.tap(XK_Return);
+    ASSERT_TRUE(t.moves()) << "6, Ctrl+Z, Ctrl+Shift+Z and Enter over 0 did not set 6";
+}
+
+const std::map<std::string, RowCase>& row_cases()
+{
+    static const std::map<std::string, RowCase> cases = {
+        {"Tab, Shift+Tab", tab_rows},
+        {"Up, Down", arrow_rows},
+        {"Space, Enter", press_rows},
+        {"digits in the Speed field", digit_rows},
+        {"Ctrl+Z, Ctrl+Y in the Speed field", undo_rows},
+    };
+    return cases;
+}
+
+std::vector<std::string> table_rows()
+{
+    return usage_table_names(DEMO_SOURCE_DIR, "panel_keys");
+}
+
+TEST_P(KeyTableRow, DoesWhatTheRowSays)
+{
+    const auto found = row_cases().find(GetParam());
+    ASSERT_NE(found, row_cases().end())
+        << "no case drives the row \"" << GetParam() << "\" of data/usage.txt's panel_keys table";
+    found->second(*this);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, KeyTableRow, testing::ValuesIn(table_rows()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             std::string name;
+                             for (const char c : info.param) {
+                                 name += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
+                             }
+                             return name;
+                         });
+
+TEST(KeyTableCases, EachIsARowOfTheTable)
+{
+    const std::vector<std::string> rows = table_rows();
+    ASSERT_FALSE(rows.empty()) << "no panel_keys table in data/usage.txt";
+    for (const auto& [row, drive] : row_cases()) {
+        EXPECT_NE(std::find(rows.begin(), rows.end(), row), rows.end())
+            << "the case \"" << row << "\" drives no row of the table: the row was renamed or removed";
+    }
+}
+
+// The arrows once wrapped round from Start / Stop to Exit: a run of Up
+// presses ended the program.
+TEST_F(KeyTable, NoRunOfUpPressesReachesExit)
+{
+    tap(XK_Tab, 2); // 2D
+    tap(XK_Up, 2);
+    tap(XK_space);
+    ASSERT_TRUE(stands_still()) << "Up, Up, Space from 2D did not press Start / Stop";
+    ASSERT_TRUE(demo.process.running()) << "Up, Up, Space from 2D ended the program";
+    tap(XK_Tab, 3); // Speed
+    tap(XK_Up, 4);
+    tap(XK_space);
+    tap(XK_Escape);
+    tap(XK_Up, 20);
+    back_tab(3); // to Start / Stop
+    tap(XK_Up, 20);
+    tap(XK_space);
+    ASSERT_TRUE(moves()) << "Up twenty times on Start / Stop, then Space, did not press Start / Stop";
+    ASSERT_TRUE(demo.process.running()) << "a run of Up presses ended the program";
+}
+
+// Shift+Tab on the us keymap comes as ISO_Left_Tab, which freeglut alone
+// drops.
+TEST_F(KeyTable, ShiftTabOnTheUsKeymapMovesTheFocusBack)
+{
+    Display* dpy = x().display();
+    const KeyCode tab = XKeysymToKeycode(dpy, XK_Tab);
+    ASSERT_EQ(XkbKeycodeToKeysym(dpy, tab, 0, 1), XK_ISO_Left_Tab)
+        << "the display's keymap is not the us one";
+    tap(XK_Tab, 3);
+    ASSERT_TRUE(focus_on(RADIO_3D, "three Tabs"));
+    back_tab();
+    ASSERT_TRUE(focus_on(RADIO_2D, "Shift+Tab on 3D"));
+    tap(XK_space);
+    EXPECT_TRUE(demo.wait_for_selected_view(0)) << "Space after Shift+Tab from 3D";
+}
+
+// `xmodmap -e "clear lock" -e "keycode 66 = Tab"` while the program runs,
+// done with the same requests: the key that was Caps Lock, now Tab, held
+// for two seconds moves the focus once.
+TEST_F(KeyTable, HeldKeyActsOnceAfterTheModifiersAreRemapped)
+{
+    Display* dpy = x().display();
+    XModifierKeymap* map = XGetModifierMapping(dpy);
+    ASSERT_NE(map, nullptr);
+    for (int i = 0; i < map->max_keypermod; ++i) {
+        map->modifiermap[LockMapIndex * map->max_keypermod + i] = 0;
+    }
+    ASSERT_TRUE(wait_until([&] { return XSetModifierMapping(dpy, map) == MappingSuccess; }, CHANGE_DEADLINE));
+    XFreeModifiermap(map);
+    KeySym tab = XK_Tab;
+    XChangeKeyboardMapping(dpy, CAPS_LOCK_KEYCODE, 1, &tab, 1);
+    XSync(dpy, False);
+    to_panel();
+
+    // Every change of the focus while the key is down is counted: Tab goes
+    // round, so where it ends alone would not tell one move from six.
+    XTestFakeKeyEvent(dpy, CAPS_LOCK_KEYCODE, True, CurrentTime);
+    XFlush(dpy);
+    int moves = 0;
+    int last = NONE;
+    const auto until = std::chrono::steady_clock::now() + HOLD_FOR;
+    while (std::chrono::steady_clock::now() < until) {
+        const int now = focus_in(demo.panel_picture());
+        if (now != last) {
+            ++moves;
+            last = now;
+        }
+    }
+    XTestFakeKeyEvent(dpy, CAPS_LOCK_KEYCODE, False, CurrentTime);
+    XFlush(dpy);
+    EXPECT_EQ(moves, 1) << "the remapped key, held for 2 s, moved the focus " << moves << " times";
+    ASSERT_TRUE(focus_on(START_STOP, "the remapped key held for 2 s"));
+    // Nothing more comes of it: Space then presses Start / Stop.
+    tap(XK_space);
+    EXPECT_TRUE(stands_still()) << "the remapped key moved the focus on after its release";
+}
+
+} // namespace
