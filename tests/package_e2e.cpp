@@ -2,7 +2,7 @@
 // unpacks it into a scratch root (the machine's own packages stay untouched),
 // and the tests read its control fields, its files and run the program in it;
 // Debian's own checkers (lintian, appstreamcli, desktop-file-validate,
-// mandoc, groff) must find nothing to say.
+// mandoc, groff, man) must find nothing to say.
 #include "process.h"
 #include "shell.h"
 #include "usage_table.h"
@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <fstream>
 #include <set>
@@ -280,9 +281,10 @@ TEST_F(Package, MenuEntryValidatesAndNamesTheProgramAndItsIcons)
     }
 }
 
-// What software centres read: the metainfo passes appstreamcli's pedantic
-// check without a remark, and names the menu entry and the program that the
-// package holds. --no-net: the home page is a placeholder until one is set.
+// What software centres read: the metainfo passes appstreamcli's check as
+// a user runs it, which also tries every address it names, and its pedantic
+// check without a remark; and it names the menu entry and the program that
+// the package holds.
 TEST_F(Package, MetainfoValidatesAndNamesTheMenuEntryAndTheProgram)
 {
     std::vector<fs::path> found;
@@ -291,6 +293,8 @@ TEST_F(Package, MetainfoValidatesAndNamesTheMenuEntryAndTheProgram)
     }
     ASSERT_EQ(found.size(), 1U);
     const fs::path file = found[0];
+    const ShellResult plain = run_shell("appstreamcli validate " + shell_quote(file.string()));
+    EXPECT_EQ(plain.status, 0) << plain.output;
     const ShellResult valid =
         run_shell("appstreamcli validate --pedantic --no-net " + shell_quote(file.string()));
     EXPECT_EQ(valid.status, 0) << valid.output;
@@ -314,6 +318,28 @@ TEST_F(Package, MetainfoValidatesAndNamesTheMenuEntryAndTheProgram)
         std::string::npos)
         << xml;
     EXPECT_EQ(xml.find('@'), std::string::npos) << "left unconfigured: " << xml;
+    // No home page until the build is told one: a made-up one never answers.
+    EXPECT_EQ(xml.find("<url"), std::string::npos) << xml;
+}
+
+// A build told its home page names it in the metainfo, which still passes
+// the pedantic check (--no-net: the address is an example).
+TEST(Metainfo, NamesTheHomePageTheBuildIsGiven)
+{
+    const ScratchDir scratch("package-e2e");
+    const std::string homepage = "https://www.example.org/teapot-demo/";
+    const ShellResult configured =
+        run_shell("cmake -S " + shell_quote(DEMO_SOURCE_DIR) + " --preset release -B " +
+                  shell_quote(scratch.path().string()) + " -DDEMO_HOMEPAGE=" + homepage);
+    ASSERT_EQ(configured.status, 0) << configured.output;
+    const fs::path file = scratch.path() / "doc/org.example.teapot_demo.metainfo.xml";
+    const std::string xml = read_text(file);
+    EXPECT_EQ(xml_element(xml, "url"), homepage) << xml;
+    EXPECT_NE(xml.find("<url type=\"homepage\">"), std::string::npos) << xml;
+    const ShellResult valid =
+        run_shell("appstreamcli validate --pedantic --no-net " + shell_quote(file.string()));
+    EXPECT_EQ(valid.status, 0) << valid.output;
+    EXPECT_TRUE(appstream_issues(valid.output).empty()) << valid.output;
 }
 
 TEST_F(Package, ManualPageRendersWithoutWarnings)
@@ -371,6 +397,73 @@ TEST_F(Package, ManualPagePassesMandocAndGroffLint)
     const ShellResult groff = run_shell("gzip -dc " + page + " | groff -man -ww -z");
     EXPECT_EQ(groff.status, 0) << groff.output;
     EXPECT_EQ(groff.output, "");
+}
+
+namespace {
+
+// The hyphens a terminal shows at a line's end: ASCII's, Unicode's hyphen,
+// its non-breaking hyphen, the soft hyphen and the minus sign, as UTF-8.
+const char* const LINE_END_HYPHENS[] = {"-", "\u2010", "\u2011", "\u00ad", "\u2212"};
+
+bool word_byte(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// A place in a rendered page where a line ends in a hyphen after a letter
+// or digit and the next line goes on with one: a word or value broken in
+// two, as "dis-" / "play" or "-geome-" / "try".
+struct BrokenWord {
+    size_t line; // counted from 1
+    std::string end, next;
+};
+
+std::vector<BrokenWord> broken_words(const std::string& page)
+{
+    std::vector<BrokenWord> found;
+    const std::vector<std::string> lines = lines_of(page);
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        const std::string line = lines[i].substr(0, lines[i].find_last_not_of(' ') + 1);
+        const std::string& next = lines[i + 1];
+        const auto start = next.find_first_not_of(' ');
+        if (start == std::string::npos || !word_byte(next[start])) {
+            continue;
+        }
+        for (const std::string hyphen : LINE_END_HYPHENS) {
+            if (line.size() > hyphen.size() &&
+                line.compare(line.size() - hyphen.size(), hyphen.size(), hyphen) == 0 &&
+                word_byte(line[line.size() - hyphen.size() - 1])) {
+                found.push_back({i + 1, line, next});
+            }
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+// The page as a user reads it: this release's man and groff, at 80 columns
+// (and a narrower and a wider terminal), in plain ASCII and in UTF-8. No
+// option, value or word is broken across two lines, neither by hyphenation
+// nor at a hyphen it holds.
+TEST_F(Package, ManualPageInManBreaksNoWordAcrossLines)
+{
+    const std::string man = " MANPAGER=cat PAGER=cat man -l " +
+                            shell_quote((root / "usr/share/man/man6/teapot-demo.6.gz").string());
+    for (const char* locale : {"C", "C.UTF-8"}) {
+        for (const int width : {72, 80, 100}) {
+            const std::string where =
+                std::string("env LC_ALL=") + locale + " MANWIDTH=" + std::to_string(width);
+            SCOPED_TRACE(where);
+            const ShellResult shown = run_shell(where + man);
+            ASSERT_EQ(shown.status, 0) << shown.output;
+            ASSERT_NE(shown.output.find("EXIT STATUS"), std::string::npos) << shown.output;
+            for (const BrokenWord& broken : broken_words(shown.output)) {
+                ADD_FAILURE() << "a word broken across lines " << broken.line << " and " << broken.line + 1
+                              << ": \"" << broken.end << "\" / \"" << broken.next << "\"";
+            }
+        }
+    }
 }
 
 // lintian as Debian runs it on an upload. Only a real maintainer can answer
