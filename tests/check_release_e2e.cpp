@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -109,32 +110,63 @@ TEST(CheckRelease, RefusesWithStatus2WithoutDebootstrap)
 
 namespace {
 
+using Files = std::vector<std::pair<std::string, std::string>>; // file name, text
+
 // A machine's apt sources, as check-release finds its mirror in them.
 struct AptSources {
     const char* name;
     const char* sources_list;   // the one-line format
     const char* debian_sources; // deb822, sources.list.d/debian.sources
     const char* mirror;         // the mirror debootstrap is given, "" for none
+    Files fetched;              // apt's lists of the sources it has fetched
 };
 
+// What apt keeps of a source it has fetched: its Release file and a Packages
+// list, named as apt names them in its lists directory.
+Files fetched_source(const std::string& host, const std::string& suite, const std::string& origin_and_label)
+{
+    const std::string stem = host + "_debian_dists_" + suite;
+    return {{stem + "_Release", "Origin: " + origin_and_label + "\nLabel: " + origin_and_label +
+                                    "\nCodename: " + suite + "\nArchitectures: amd64\nComponents: main\n"},
+            {stem + "_main_binary-amd64_Packages", ""}};
+}
+
+Files joined(Files a, const Files& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 const AptSources APT_SOURCES[] = {
-    {"none", "", "", ""},
+    {"none", "", "", "", {}},
     {"only security, source, disabled and commented-out entries",
      "deb http://security.example/debian-security trixie-security main\n"
      "# deb http://commented.example/debian trixie main\n",
      "Types: deb\nURIs: http://disabled.example/debian\nSuites: trixie\nComponents: main\nEnabled: no\n\n"
      "Types: deb-src\nURIs: http://source.example/debian\nSuites: trixie\nComponents: main\n",
-     ""},
+     "",
+     {}},
     {"one-line, with options",
      "deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://one-line.example/debian/ trixie "
      "main\n",
-     "", "http://one-line.example/debian"},
-    {"deb822, after its security entry", "",
+     "",
+     "http://one-line.example/debian",
+     {}},
+    {"deb822, after its security entry",
+     "",
      "Types: deb\nURIs: http://security.example/debian-security\nSuites: trixie-security\nComponents: "
      "main\n\n"
      "Types: deb deb-src\nURIs: http://deb822.example/debian\nSuites: trixie trixie-updates\nComponents: "
      "main\n",
-     "http://deb822.example/debian"},
+     "http://deb822.example/debian",
+     {}},
+    {"fetched: Debian's archive, after another one not yet fetched and Debian's backports",
+     "deb http://elsewhere.example/apt stable main\n"
+     "deb http://backports.example/debian trixie-backports main\n"
+     "deb http://archive.example/debian trixie main\n",
+     "", "http://archive.example/debian",
+     joined(fetched_source("backports.example", "trixie-backports", "Debian Backports"),
+            fetched_source("archive.example", "trixie", "Debian"))},
 };
 
 } // namespace
@@ -160,6 +192,9 @@ TEST(CheckRelease, BuildsFromTheMirrorTheAptSourcesNameOrSaysThereIsNone)
         std::ofstream(apt / "sources.list") << sources.sources_list;
         if (*sources.debian_sources != '\0') {
             std::ofstream(apt / "sources.list.d/debian.sources") << sources.debian_sources;
+        }
+        for (const auto& [name, text] : sources.fetched) {
+            std::ofstream(apt / "lists" / name) << text;
         }
         std::ofstream(apt / "apt.conf")
             << "Dir::Etc::sourcelist \"" << (apt / "sources.list").string() << "\";\nDir::Etc::sourceparts \""
