@@ -12,7 +12,7 @@ set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME program)
 set(DEMO_PACKAGE_CONTACT "The teapot-demo developers <teapot-demo@example.invalid>"
   CACHE STRING "Maintainer named in the .deb and its changelog: set a real name and address to publish it")
 set(DEMO_HOMEPAGE ""
-  CACHE STRING "Home page named in the AppStream metainfo, none until set: appstreamcli checks that it answers")
+  CACHE STRING "Home page the AppStream metainfo names: none until set, as appstreamcli checks that it answers (AppStream 1.0 warns while there is none)")
 set(DEMO_DEB_RELEASE 1 CACHE STRING "Debian revision of the package, the -N after the version")
 set(DEMO_DEB_VERSION ${PROJECT_VERSION}-${DEMO_DEB_RELEASE})
 

@@ -133,6 +133,11 @@ std::string issue_tag(const std::string& issue)
     return rest.substr(0, rest.find(' '));
 }
 
+// AppStream 1.0 (Debian 13 on) asks for a home page, which only the
+// project's own page can answer; the metainfo names none until DEMO_HOMEPAGE
+// does.
+const std::set<std::string> ONLY_A_HOME_PAGE_ANSWERS{"url-homepage-missing"};
+
 // The value of `key` in a .desktop file's [Desktop Entry] group.
 std::string desktop_value(const fs::path& file, const std::string& key)
 {
@@ -170,6 +175,17 @@ class Package : public testing::Test {
         ASSERT_EQ(unpacked.status, 0) << unpacked.output;
         program = root / "usr/bin/teapot-demo";
         ASSERT_TRUE(fs::is_regular_file(program)) << program;
+    }
+
+    // The one AppStream metainfo file the package holds.
+    fs::path metainfo() const
+    {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(root / "usr/share/metainfo")) {
+            found.push_back(entry.path());
+        }
+        EXPECT_EQ(found.size(), 1U);
+        return found.empty() ? fs::path() : found[0];
     }
 
     std::string field(const std::string& name) const
@@ -295,24 +311,18 @@ TEST_F(Package, MenuEntryValidatesAndNamesTheProgramAndItsIcons)
 // What software centres read: the metainfo passes appstreamcli's check as
 // a user runs it, which also tries every address it names, and its pedantic
 // check; and it names the menu entry and the program that the package holds.
-// AppStream 1.0 (Debian 13 on) asks for a home page, which only the project's
-// own page can answer: until DEMO_HOMEPAGE names it, that one warning is let
+// Until DEMO_HOMEPAGE names a home page, AppStream 1.0's wish for one is let
 // through, and no other remark.
 TEST_F(Package, MetainfoValidatesAndNamesTheMenuEntryAndTheProgram)
 {
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(root / "usr/share/metainfo")) {
-        found.push_back(entry.path());
-    }
-    ASSERT_EQ(found.size(), 1U);
-    const fs::path file = found[0];
-    const std::set<std::string> only_a_home_page_answers{"url-homepage-missing"};
+    const fs::path file = metainfo();
+    ASSERT_FALSE(file.empty());
     for (const std::string check : {"appstreamcli validate ", "appstreamcli validate --pedantic --no-net "}) {
         SCOPED_TRACE(check);
         const ShellResult valid = run_shell(check + shell_quote(file.string()));
         const std::vector<std::string> issues = appstream_issues(valid.output);
         for (const std::string& issue : issues) {
-            EXPECT_EQ(only_a_home_page_answers.count(issue_tag(issue)), 1U) << valid.output;
+            EXPECT_EQ(ONLY_A_HOME_PAGE_ANSWERS.count(issue_tag(issue)), 1U) << valid.output;
         }
         if (issues.empty()) {
             EXPECT_EQ(valid.status, 0) << valid.output;
@@ -487,10 +497,20 @@ TEST_F(Package, ManualPageInManBreaksNoWordAcrossLines)
 
 // lintian as Debian runs it on an upload. Only a real maintainer can answer
 // what is let through: the first upload of a package closes the bug in which
-// its maintainer announced it.
+// its maintainer announced it. lintian also runs appstreamcli on the
+// metainfo: its remark on that is let through only while appstreamcli's one
+// finding there is the home page that is not named yet.
 TEST_F(Package, LintianReportsNoErrorsOrWarnings)
 {
-    const std::set<std::string> only_a_maintainer_fixes{"initial-upload-closes-no-bugs"};
+    std::set<std::string> only_a_maintainer_fixes{"initial-upload-closes-no-bugs"};
+    const std::vector<std::string> metainfo_issues = appstream_issues(
+        run_shell("appstreamcli validate --no-net " + shell_quote(metainfo().string())).output);
+    if (!metainfo_issues.empty() &&
+        std::all_of(metainfo_issues.begin(), metainfo_issues.end(), [](const std::string& issue) {
+            return ONLY_A_HOME_PAGE_ANSWERS.count(issue_tag(issue)) == 1;
+        })) {
+        only_a_maintainer_fixes.insert("appstream-metadata-validation-failed");
+    }
     const ShellResult r = run_shell("lintian --allow-root " + shell_quote(deb.string()));
     EXPECT_EQ(r.status, 0) << r.output;
     for (const auto& line : lines_of(r.output)) {
