@@ -11,8 +11,8 @@ set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME program)
 
 set(DEMO_PACKAGE_CONTACT "The teapot-demo developers <teapot-demo@example.invalid>"
   CACHE STRING "Maintainer named in the .deb and its changelog: set a real name and address to publish it")
-set(DEMO_HOMEPAGE "https://teapot-demo.example.invalid/"
-  CACHE STRING "Home page named in the AppStream metainfo: set the real one to publish it")
+set(DEMO_HOMEPAGE ""
+  CACHE STRING "Home page the AppStream metainfo names: none until set, as appstreamcli checks that it answers (AppStream 1.0 warns while there is none)")
 set(DEMO_DEB_RELEASE 1 CACHE STRING "Debian revision of the package, the -N after the version")
 set(DEMO_DEB_VERSION ${PROJECT_VERSION}-${DEMO_DEB_RELEASE})
 
@@ -88,6 +88,13 @@ if(demo_appstream_version VERSION_LESS 1.0)
   set(DEMO_METAINFO_DEVELOPER "<developer_name>${DEMO_DEVELOPER}</developer_name>")
 else()
   set(DEMO_METAINFO_DEVELOPER "<developer id=\"${demo_developer_id}\">\n    <name>${DEMO_DEVELOPER}</name>\n  </developer>")
+endif()
+
+# The home page's element, only when there is one to name; an address
+# under .invalid (as older build trees keep cached) never answers.
+set(DEMO_METAINFO_HOMEPAGE "")
+if(DEMO_HOMEPAGE AND NOT DEMO_HOMEPAGE MATCHES "\\.invalid(/|:|$)")
+  set(DEMO_METAINFO_HOMEPAGE "\n  <url type=\"homepage\">${DEMO_HOMEPAGE}</url>")
 endif()
 
 set(demo_doc ${CMAKE_CURRENT_BINARY_DIR}/doc)

@@ -6,7 +6,8 @@
 #   awk -v format=help -f cmake/usage.awk data/usage.txt       C++ header for --help
 #   awk -v format=markdown -f cmake/usage.awk data/usage.txt   README.md's tables
 #   awk -v format=man -f cmake/usage.awk data/usage.txt PAGE   PAGE, each line
-#       '.\" usage table: ID' replaced by that table as a tagged list
+#       '.\" usage table: ID' replaced by that table as a tagged list, and
+#       every word with a hyphen kept whole (see whole_words)
 
 function fail(message) {
     print "usage.awk: " FILENAME ":" FNR ": " message > "/dev/stderr"
@@ -106,6 +107,24 @@ function roff_lines(text,    lines, n, i, out) {
     return out
 }
 
+# groff breaks a line after a hyphen typed as "-" (not after a minus sign,
+# "\-") whatever the hyphenation mode, so "wire-frame" could end a line as
+# "wire-": each word holding one starts with \%, which keeps it whole. In a
+# quoted macro argument the \% goes inside the quotes.
+function whole_words(line,    words, n, i, out, word) {
+    if (replace_all(line, "\\-", "") !~ /-/) return line
+    n = split(line, words, " ")
+    out = ""
+    for (i = 1; i <= n; i++) {
+        word = words[i]
+        if (replace_all(word, "\\-", "") ~ /-/ && word !~ /^"?\\%/) {
+            word = word ~ /^"/ ? "\"\\%" substr(word, 2) : "\\%" word
+        }
+        out = out (i > 1 ? " " : "") word
+    }
+    return out
+}
+
 function sentence(s) {
     if (s ~ /^[a-z]/) s = toupper(substr(s, 1, 1)) substr(s, 2)
     if (s !~ /[.!?]$/) s = s "."
@@ -118,7 +137,7 @@ function man_list(t,    e, out, tag) {
         if (table_of[e] != t) continue
         tag = name[e] ~ /[`*]/ ? roff(name[e]) : "\\fB" roff(name[e]) "\\fR"
         out = out (out == "" ? "" : "\n") ".TP\n" roff_lines(tag) "\n" \
-              roff_lines(wrap(roff(sentence(long[e])), 79, "", "", 1))
+              roff_lines(wrap(whole_words(roff(sentence(long[e]))), 79, "", "", 1))
     }
     return out
 }
@@ -200,7 +219,11 @@ FILENAME == ARGV[1] {
     print man_list(t)
     next
 }
-{ print }
+# The page's own text, but for its comments, its title line and the NAME
+# line, which whatis(1) reads as it stands and which is never broken.
+/^\.SH/ { in_name = $0 ~ /^\.SH +"?NAME"?$/ }
+/^\.\\"/ || /^\.TH / || in_name { print; next }
+{ print whole_words($0) }
 
 END {
     if (failed) exit 1

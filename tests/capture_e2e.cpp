@@ -1,7 +1,8 @@
 // The headless pictures: scripts/capture run as on a machine with no display
 // at all, then its PNGs and GIF read back through ImageMagick and checked
-// for what the windows show, and its failure report when the program dies;
-// and scripts/run there, which says what it does on the way.
+// for what the windows show, and what it passes on of a program that ends
+// before its windows open; and scripts/run there, which says what it does on
+// the way and answers --help and --version.
 #include "image.h"
 #include "shell.h"
 
@@ -76,13 +77,14 @@ double teapot_x(const Image& image)
     return n > 0 ? sum / n : -1;
 }
 
-// scripts/capture with no display in its environment, as scripts/run calls it.
-ShellResult capture(const fs::path& pictures, const std::string& binary)
+// scripts/capture with no display in its environment, as scripts/run calls
+// it; `options` go to the program as they stand.
+ShellResult capture(const fs::path& pictures, const std::string& binary, const std::string& options = "")
 {
     return run_shell("env -u DISPLAY -u WAYLAND_DISPLAY DEMO_PICTURES=" + shell_quote(pictures.string()) +
                      " DEMO_CAPTURE_TIMEOUT=30 " +
                      shell_quote(std::string(DEMO_SOURCE_DIR) + "/scripts/capture") + " " +
-                     shell_quote(binary));
+                     shell_quote(binary) + " " + options);
 }
 
 } // namespace
@@ -142,13 +144,44 @@ TEST(Capture, WithoutDisplayTakesEveryPictureAndEndsTheProgramWithEsc)
     }
 }
 
-TEST(Capture, ReportsAProgramThatEndsBeforeItsWindowOpens)
+namespace {
+
+// A program that ends before its window opens, by its own answer or refusal.
+struct EarlyEnd {
+    const char* name;
+    const char* binary; // nullptr: the demo
+    const char* options;
+    int status;
+};
+
+const EarlyEnd EARLY_ENDS[] = {
+    {"--help", nullptr, "--help", 0},
+    {"--version", nullptr, "--version", 0},
+    {"a -geometry X cannot read", nullptr, "-geometry 10x", 2},
+    {"a program that fails at once", "/bin/false", "", 1},
+};
+
+} // namespace
+
+// capture shows what such a program printed, takes no pictures and ends with
+// its status, adding one line when that is not 0.
+TEST(Capture, PassesOnWhatAProgramEndingBeforeItsWindowSaysAndItsStatus)
 {
-    const ScratchDir scratch("capture-e2e");
-    const ShellResult run = capture(scratch.path() / "pictures", "/bin/false");
-    EXPECT_NE(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("ended before its window"), std::string::npos) << run.output;
-    EXPECT_FALSE(fs::exists(scratch.path() / "pictures/main-window.png"));
+    for (const EarlyEnd& end : EARLY_ENDS) {
+        SCOPED_TRACE(end.name);
+        const ScratchDir scratch("capture-e2e");
+        const std::string binary = end.binary != nullptr ? end.binary : DEMO_BINARY;
+        const ShellResult alone = run_shell("env -u DISPLAY " + shell_quote(binary) + " " + end.options);
+        ASSERT_EQ(alone.status, end.status) << alone.output;
+        const ShellResult run = capture(scratch.path() / "pictures", binary, end.options);
+        EXPECT_EQ(run.status, end.status) << run.output;
+        const std::string said = end.status == 0 ? ""
+                                                 : "capture: the program ended with status " +
+                                                       std::to_string(end.status) +
+                                                       " before its window \"GLUT test\" appeared\n";
+        EXPECT_EQ(run.output, alone.output + said);
+        EXPECT_FALSE(fs::exists(scratch.path() / "pictures/main-window.png"));
+    }
 }
 
 namespace {
@@ -168,6 +201,18 @@ size_t line_starting(const std::string& output, const std::string& start, size_t
     return std::string::npos;
 }
 
+// A copy of the source tree at `tree`, without build directories, so that
+// scripts/run builds the copy's own.
+void copy_tree(const fs::path& tree)
+{
+    fs::create_directory(tree);
+    const ShellResult copied =
+        run_shell("tar -C " + shell_quote(DEMO_SOURCE_DIR) +
+                  " --exclude='./build*' --exclude=./out --exclude=./.git -cf - . | tar -C " +
+                  shell_quote(tree.string()) + " -xf -");
+    ASSERT_EQ(copied.status, 0) << copied.output;
+}
+
 } // namespace
 
 // The README's first command on a copy of the tree (its build directory is
@@ -178,12 +223,7 @@ TEST(RunScript, WithoutDisplaySaysEachStepAndWhereThePicturesWent)
     const ScratchDir scratch("run-e2e");
     const fs::path tree = scratch.path() / "tree";
     const fs::path pictures = scratch.path() / "pictures";
-    fs::create_directory(tree);
-    const ShellResult copied =
-        run_shell("tar -C " + shell_quote(DEMO_SOURCE_DIR) +
-                  " --exclude='./build*' --exclude=./out --exclude=./.git -cf - . | tar -C " +
-                  shell_quote(tree.string()) + " -xf -");
-    ASSERT_EQ(copied.status, 0) << copied.output;
+    ASSERT_NO_FATAL_FAILURE(copy_tree(tree));
 
     const ShellResult run =
         run_shell("env -u DISPLAY -u WAYLAND_DISPLAY DEMO_PICTURES=" + shell_quote(pictures.string()) + " " +
@@ -200,4 +240,27 @@ TEST(RunScript, WithoutDisplaySaysEachStepAndWhereThePicturesWent)
                                                                             << run.output;
     EXPECT_NE(run.output.find(pictures.string()), std::string::npos) << run.output;
     EXPECT_TRUE(fs::is_regular_file(pictures / "windows.png"));
+}
+
+// scripts/run with the program's own options that end it before a window
+// opens, with no display: what the program prints comes last, as it would
+// from the program alone, and the status is the program's.
+TEST(RunScript, WithoutDisplayAnswersHelpAndVersion)
+{
+    const ScratchDir scratch("run-e2e");
+    const fs::path tree = scratch.path() / "tree";
+    ASSERT_NO_FATAL_FAILURE(copy_tree(tree));
+    for (const char* option : {"--version", "--help"}) {
+        SCOPED_TRACE(option);
+        const ShellResult alone = run_shell("env -u DISPLAY " + shell_quote(DEMO_BINARY) + " " + option);
+        ASSERT_EQ(alone.status, 0) << alone.output;
+        const ShellResult run = run_shell("env -u DISPLAY -u WAYLAND_DISPLAY DEMO_PICTURES=" +
+                                          shell_quote((scratch.path() / "pictures").string()) + " " +
+                                          shell_quote((tree / "scripts/run").string()) + " " + option);
+        EXPECT_EQ(run.status, 0) << run.output;
+        ASSERT_GE(run.output.size(), alone.output.size()) << run.output;
+        EXPECT_EQ(run.output.substr(run.output.size() - alone.output.size()), alone.output) << run.output;
+        EXPECT_EQ(run.output.find("capture:"), std::string::npos) << run.output;
+        EXPECT_FALSE(fs::exists(scratch.path() / "pictures/main-window.png"));
+    }
 }

@@ -1,6 +1,7 @@
 // scripts/check-release as a user meets it: refused without root or without
-// debootstrap, and, on a tiny stand-in for a release's cached root, the
-// command's status handed back and the root's mounts undone on every way out.
+// debootstrap, the mirror taken from the machine's apt sources or none, and,
+// on a tiny stand-in for a release's cached root, the command's status handed
+// back and the root's mounts undone on every way out.
 #include "process.h"
 #include "shell.h"
 #include "wait.h"
@@ -14,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -104,6 +106,134 @@ TEST(CheckRelease, RefusesWithStatus2WithoutDebootstrap)
               std::string::npos)
         << r.output;
     EXPECT_EQ(r.output.find("command not found"), std::string::npos) << r.output;
+}
+
+namespace {
+
+using Files = std::vector<std::pair<std::string, std::string>>; // file name, text
+
+// A machine's apt sources, as check-release finds its mirror in them.
+struct AptSources {
+    const char* name;
+    const char* sources_list;   // the one-line format
+    const char* debian_sources; // deb822, sources.list.d/debian.sources
+    const char* mirror;         // the mirror debootstrap is given, "" for none
+    Files fetched;              // apt's lists of the sources it has fetched
+};
+
+// What apt keeps of a source it has fetched: its Release file and a Packages
+// list, named as apt names them in its lists directory.
+Files fetched_source(const std::string& host, const std::string& suite, const std::string& origin_and_label)
+{
+    const std::string stem = host + "_debian_dists_" + suite;
+    return {{stem + "_Release", "Origin: " + origin_and_label + "\nLabel: " + origin_and_label +
+                                    "\nCodename: " + suite + "\nArchitectures: amd64\nComponents: main\n"},
+            {stem + "_main_binary-amd64_Packages", ""}};
+}
+
+Files joined(Files a, const Files& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const AptSources APT_SOURCES[] = {
+    {"none", "", "", "", {}},
+    {"only security, source, disabled and commented-out entries",
+     "deb http://security.example/debian-security trixie-security main\n"
+     "# deb http://commented.example/debian trixie main\n",
+     "Types: deb\nURIs: http://disabled.example/debian\nSuites: trixie\nComponents: main\nEnabled: no\n\n"
+     "Types: deb-src\nURIs: http://source.example/debian\nSuites: trixie\nComponents: main\n",
+     "",
+     {}},
+    {"one-line, with options",
+     "deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://one-line.example/debian/ trixie "
+     "main\n",
+     "",
+     "http://one-line.example/debian",
+     {}},
+    {"deb822, after its security entry",
+     "",
+     "Types: deb\nURIs: http://security.example/debian-security\nSuites: trixie-security\nComponents: "
+     "main\n\n"
+     "Types: deb deb-src\nURIs: http://deb822.example/debian\nSuites: trixie trixie-updates\nComponents: "
+     "main\n",
+     "http://deb822.example/debian",
+     {}},
+    {"fetched: Debian's archive, after another one not yet fetched and Debian's backports",
+     "deb http://elsewhere.example/apt stable main\n"
+     "deb http://backports.example/debian trixie-backports main\n"
+     "deb http://archive.example/debian trixie main\n",
+     "", "http://archive.example/debian",
+     joined(fetched_source("backports.example", "trixie-backports", "Debian Backports"),
+            fetched_source("archive.example", "trixie", "Debian"))},
+};
+
+} // namespace
+
+// The mirror a suite's root is built from is the one the machine's own apt
+// sources name, in either format (apt reads other sources when APT_CONFIG
+// says so); with none, one line says so and the status is 2. debootstrap is
+// a stand-in that notes its arguments and fails, so nothing is fetched.
+TEST(CheckRelease, BuildsFromTheMirrorTheAptSourcesNameOrSaysThereIsNone)
+{
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root";
+    }
+    if (run_shell("git -C " + shell_quote(DEMO_SOURCE_DIR) + " rev-parse HEAD").status != 0) {
+        GTEST_SKIP() << "the source tree is not a git checkout";
+    }
+    for (const AptSources& sources : APT_SOURCES) {
+        SCOPED_TRACE(sources.name);
+        const ScratchDir scratch("check-release");
+        const fs::path apt = scratch.path() / "apt";
+        fs::create_directories(apt / "sources.list.d");
+        fs::create_directories(apt / "lists/partial");
+        std::ofstream(apt / "sources.list") << sources.sources_list;
+        if (*sources.debian_sources != '\0') {
+            std::ofstream(apt / "sources.list.d/debian.sources") << sources.debian_sources;
+        }
+        for (const auto& [name, text] : sources.fetched) {
+            std::ofstream(apt / "lists" / name) << text;
+        }
+        std::ofstream(apt / "apt.conf")
+            << "Dir::Etc::sourcelist \"" << (apt / "sources.list").string() << "\";\nDir::Etc::sourceparts \""
+            << (apt / "sources.list.d").string() << "\";\nDir::State::lists \"" << (apt / "lists").string()
+            << "\";\n";
+        const fs::path bin = scratch.path() / "bin";
+        fs::create_directory(bin);
+        const fs::path arguments = scratch.path() / "debootstrap-arguments";
+        std::ofstream(bin / "debootstrap")
+            << "#!/bin/sh\nprintf '%s\\n' \"$@\" >" << shell_quote(arguments.string()) << "\nexit 1\n";
+        fs::permissions(bin / "debootstrap", fs::perms::owner_all);
+
+        const ShellResult r =
+            run_shell("PATH=" + shell_quote(bin.string()) +
+                      ":\"$PATH\" APT_CONFIG=" + shell_quote((apt / "apt.conf").string()) +
+                      " CHECK_RELEASE_DIR=" + shell_quote((scratch.path() / "cache").string()) + " " +
+                      SCRIPT + " " + SUITE + " </dev/null");
+        EXPECT_EQ(r.status, 2) << r.output;
+        if (*sources.mirror == '\0') {
+            EXPECT_EQ(r.output, std::string("check-release: no Debian mirror in this machine's apt sources "
+                                            "(apt-get indextargets lists none) to build the ") +
+                                    SUITE + " root from\n");
+            EXPECT_FALSE(fs::exists(arguments)) << "debootstrap ran";
+            continue;
+        }
+        std::ifstream in(arguments);
+        std::vector<std::string> given;
+        for (std::string line; std::getline(in, line);) {
+            given.push_back(line);
+        }
+        // --variant=minbase --include=... SUITE TARGET MIRROR SCRIPT
+        ASSERT_EQ(given.size(), 6U) << r.output;
+        EXPECT_EQ(given[2], SUITE);
+        EXPECT_EQ(given[4], sources.mirror) << r.output;
+        EXPECT_NE(r.output.find(std::string("from ") + sources.mirror + " (once a day"), std::string::npos)
+            << r.output;
+        EXPECT_NE(r.output.find("debootstrap of " + std::string(SUITE) + " failed"), std::string::npos)
+            << r.output;
+    }
 }
 
 // A stand-in for a suite's cached root: bash, env and sleep with their

@@ -2,7 +2,7 @@
 // unpacks it into a scratch root (the machine's own packages stay untouched),
 // and the tests read its control fields, its files and run the program in it;
 // Debian's own checkers (lintian, appstreamcli, desktop-file-validate,
-// mandoc, groff) must find nothing to say.
+// mandoc, groff, man) must find nothing to say.
 #include "process.h"
 #include "shell.h"
 #include "usage_table.h"
@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <fstream>
 #include <set>
@@ -121,6 +122,22 @@ std::vector<std::string> appstream_issues(const std::string& report)
     return issues;
 }
 
+// The tag of an appstreamcli issue, "W: ID:LINE: TAG ...".
+std::string issue_tag(const std::string& issue)
+{
+    const auto after_place = issue.find(": ", 3);
+    if (after_place == std::string::npos) {
+        return "";
+    }
+    const std::string rest = issue.substr(after_place + 2);
+    return rest.substr(0, rest.find(' '));
+}
+
+// AppStream 1.0 (Debian 13 on) asks for a home page, which only the
+// project's own page can answer; the metainfo names none until DEMO_HOMEPAGE
+// does.
+const std::set<std::string> ONLY_A_HOME_PAGE_ANSWERS{"url-homepage-missing"};
+
 // The value of `key` in a .desktop file's [Desktop Entry] group.
 std::string desktop_value(const fs::path& file, const std::string& key)
 {
@@ -158,6 +175,17 @@ class Package : public testing::Test {
         ASSERT_EQ(unpacked.status, 0) << unpacked.output;
         program = root / "usr/bin/teapot-demo";
         ASSERT_TRUE(fs::is_regular_file(program)) << program;
+    }
+
+    // The one AppStream metainfo file the package holds.
+    fs::path metainfo() const
+    {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(root / "usr/share/metainfo")) {
+            found.push_back(entry.path());
+        }
+        EXPECT_EQ(found.size(), 1U);
+        return found.empty() ? fs::path() : found[0];
     }
 
     std::string field(const std::string& name) const
@@ -280,21 +308,26 @@ TEST_F(Package, MenuEntryValidatesAndNamesTheProgramAndItsIcons)
     }
 }
 
-// What software centres read: the metainfo passes appstreamcli's pedantic
-// check without a remark, and names the menu entry and the program that the
-// package holds. --no-net: the home page is a placeholder until one is set.
+// What software centres read: the metainfo passes appstreamcli's check as
+// a user runs it, which also tries every address it names, and its pedantic
+// check; and it names the menu entry and the program that the package holds.
+// Until DEMO_HOMEPAGE names a home page, AppStream 1.0's wish for one is let
+// through, and no other remark.
 TEST_F(Package, MetainfoValidatesAndNamesTheMenuEntryAndTheProgram)
 {
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(root / "usr/share/metainfo")) {
-        found.push_back(entry.path());
+    const fs::path file = metainfo();
+    ASSERT_FALSE(file.empty());
+    for (const std::string check : {"appstreamcli validate ", "appstreamcli validate --pedantic --no-net "}) {
+        SCOPED_TRACE(check);
+        const ShellResult valid = run_shell(check + shell_quote(file.string()));
+        const std::vector<std::string> issues = appstream_issues(valid.output);
+        for (const std::string& issue : issues) {
+            EXPECT_EQ(ONLY_A_HOME_PAGE_ANSWERS.count(issue_tag(issue)), 1U) << valid.output;
+        }
+        if (issues.empty()) {
+            EXPECT_EQ(valid.status, 0) << valid.output;
+        }
     }
-    ASSERT_EQ(found.size(), 1U);
-    const fs::path file = found[0];
-    const ShellResult valid =
-        run_shell("appstreamcli validate --pedantic --no-net " + shell_quote(file.string()));
-    EXPECT_EQ(valid.status, 0) << valid.output;
-    EXPECT_TRUE(appstream_issues(valid.output).empty()) << valid.output;
 
     const std::string xml = read_text(file);
     const std::string id = xml_element(xml, "id");
@@ -314,6 +347,28 @@ TEST_F(Package, MetainfoValidatesAndNamesTheMenuEntryAndTheProgram)
         std::string::npos)
         << xml;
     EXPECT_EQ(xml.find('@'), std::string::npos) << "left unconfigured: " << xml;
+    // No home page until the build is told one: a made-up one never answers.
+    EXPECT_EQ(xml.find("<url"), std::string::npos) << xml;
+}
+
+// A build told its home page names it in the metainfo, which still passes
+// the pedantic check (--no-net: the address is an example).
+TEST(Metainfo, NamesTheHomePageTheBuildIsGiven)
+{
+    const ScratchDir scratch("package-e2e");
+    const std::string homepage = "https://www.example.org/teapot-demo/";
+    const ShellResult configured =
+        run_shell("cmake -S " + shell_quote(DEMO_SOURCE_DIR) + " --preset release -B " +
+                  shell_quote(scratch.path().string()) + " -DDEMO_HOMEPAGE=" + homepage);
+    ASSERT_EQ(configured.status, 0) << configured.output;
+    const fs::path file = scratch.path() / "doc/org.example.teapot_demo.metainfo.xml";
+    const std::string xml = read_text(file);
+    EXPECT_EQ(xml_element(xml, "url"), homepage) << xml;
+    EXPECT_NE(xml.find("<url type=\"homepage\">"), std::string::npos) << xml;
+    const ShellResult valid =
+        run_shell("appstreamcli validate --pedantic --no-net " + shell_quote(file.string()));
+    EXPECT_EQ(valid.status, 0) << valid.output;
+    EXPECT_TRUE(appstream_issues(valid.output).empty()) << valid.output;
 }
 
 TEST_F(Package, ManualPageRendersWithoutWarnings)
@@ -373,12 +428,89 @@ TEST_F(Package, ManualPagePassesMandocAndGroffLint)
     EXPECT_EQ(groff.output, "");
 }
 
+namespace {
+
+// The hyphens a terminal shows at a line's end: ASCII's, Unicode's hyphen,
+// its non-breaking hyphen, the soft hyphen and the minus sign, as UTF-8.
+const char* const LINE_END_HYPHENS[] = {"-", "\u2010", "\u2011", "\u00ad", "\u2212"};
+
+bool word_byte(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// A place in a rendered page where a line ends in a hyphen after a letter
+// or digit and the next line goes on with one: a word or value broken in
+// two, as "dis-" / "play" or "-geome-" / "try".
+struct BrokenWord {
+    size_t line; // counted from 1
+    std::string end, next;
+};
+
+std::vector<BrokenWord> broken_words(const std::string& page)
+{
+    std::vector<BrokenWord> found;
+    const std::vector<std::string> lines = lines_of(page);
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        const std::string line = lines[i].substr(0, lines[i].find_last_not_of(' ') + 1);
+        const std::string& next = lines[i + 1];
+        const auto start = next.find_first_not_of(' ');
+        if (start == std::string::npos || !word_byte(next[start])) {
+            continue;
+        }
+        for (const std::string hyphen : LINE_END_HYPHENS) {
+            if (line.size() > hyphen.size() &&
+                line.compare(line.size() - hyphen.size(), hyphen.size(), hyphen) == 0 &&
+                word_byte(line[line.size() - hyphen.size() - 1])) {
+                found.push_back({i + 1, line, next});
+            }
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+// The page as a user reads it: this release's man and groff, at 80 columns
+// (and a narrower and a wider terminal), in plain ASCII and in UTF-8. No
+// option, value or word is broken across two lines, neither by hyphenation
+// nor at a hyphen it holds.
+TEST_F(Package, ManualPageInManBreaksNoWordAcrossLines)
+{
+    const std::string man = " MANPAGER=cat PAGER=cat man -l " +
+                            shell_quote((root / "usr/share/man/man6/teapot-demo.6.gz").string());
+    for (const char* locale : {"C", "C.UTF-8"}) {
+        for (const int width : {72, 80, 100}) {
+            const std::string where =
+                std::string("env LC_ALL=") + locale + " MANWIDTH=" + std::to_string(width);
+            SCOPED_TRACE(where);
+            const ShellResult shown = run_shell(where + man);
+            ASSERT_EQ(shown.status, 0) << shown.output;
+            ASSERT_NE(shown.output.find("EXIT STATUS"), std::string::npos) << shown.output;
+            for (const BrokenWord& broken : broken_words(shown.output)) {
+                ADD_FAILURE() << "a word broken across lines " << broken.line << " and " << broken.line + 1
+                              << ": \"" << broken.end << "\" / \"" << broken.next << "\"";
+            }
+        }
+    }
+}
+
 // lintian as Debian runs it on an upload. Only a real maintainer can answer
 // what is let through: the first upload of a package closes the bug in which
-// its maintainer announced it.
+// its maintainer announced it. lintian also runs appstreamcli on the
+// metainfo: its remark on that is let through only while appstreamcli's one
+// finding there is the home page that is not named yet.
 TEST_F(Package, LintianReportsNoErrorsOrWarnings)
 {
-    const std::set<std::string> only_a_maintainer_fixes{"initial-upload-closes-no-bugs"};
+    std::set<std::string> only_a_maintainer_fixes{"initial-upload-closes-no-bugs"};
+    const std::vector<std::string> metainfo_issues = appstream_issues(
+        run_shell("appstreamcli validate --no-net " + shell_quote(metainfo().string())).output);
+    if (!metainfo_issues.empty() &&
+        std::all_of(metainfo_issues.begin(), metainfo_issues.end(), [](const std::string& issue) {
+            return ONLY_A_HOME_PAGE_ANSWERS.count(issue_tag(issue)) == 1;
+        })) {
+        only_a_maintainer_fixes.insert("appstream-metadata-validation-failed");
+    }
     const ShellResult r = run_shell("lintian --allow-root " + shell_quote(deb.string()));
     EXPECT_EQ(r.status, 0) << r.output;
     for (const auto& line : lines_of(r.output)) {
