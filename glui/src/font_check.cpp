@@ -38,9 +38,10 @@ constexpr long BUILDER_PIXEL_BYTES = 4;
 // How far a glyph may reach, in lines: the face's ascent plus descent at the
 // size drawn, which is what the builder sizes the face by (not its em). Ink
 // half a line above or below the line runs into a control's padding, not its
-// neighbour. Every text face Debian ships stays well inside (at most 0.43,
-// 1.3 lines wide, 1.25 lines of advance, 0.6 lines off its place); a face
-// whose line metrics or advances are off by a factor passes none of it.
+// neighbour. The faces of fonts-dejavu and URW's base 35, at every scale,
+// stay inside (at most 0.43 lines beyond, 1.3 wide, 1.25 of advance, 0.6 off
+// their place, letters 0.55 tall); a face whose line metrics or advances are
+// off by a factor passes none of it.
 constexpr double MOST_INK_BEYOND_LINE = 0.5;
 constexpr double MOST_INK_WIDTH = 2.0;
 constexpr double MOST_ADVANCE = 2.0;
