@@ -253,6 +253,7 @@ void expect_refusals(const std::string& said, const std::vector<std::string>& re
     const std::vector<std::string> lines = lines_of(said);
     ASSERT_EQ(lines.size(), refused.size()) << "one line for each damaged file: " << said;
     std::vector<std::string> named;
+    named.reserve(lines.size());
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         const std::string start = "glui (teapot-demo): font \"";
@@ -265,6 +266,7 @@ void expect_refusals(const std::string& said, const std::vector<std::string>& re
         named.push_back(line.substr(start.size(), name_end - start.size()));
     }
     std::vector<std::string> expected;
+    expected.reserve(refused.size());
     for (const std::string& path : refused) {
         expected.push_back(printed(path));
     }
