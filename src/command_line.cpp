@@ -9,6 +9,8 @@
 #include "startup.h"
 #include "usage_text.h"
 
+#include <GL/glui_printable.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -173,10 +175,10 @@ ProgramOptions read_command_line(int* argc, char** argv)
     }
     if (bad_geometry != nullptr) {
         std::fprintf(stderr,
-                     "teapot-demo: bad -geometry \"%s\": expected WIDTHxHEIGHT+X+Y, a size of at least 1x1, "
+                     "teapot-demo: bad -geometry %s: expected WIDTHxHEIGHT+X+Y, a size of at least 1x1, "
                      "no number above %d and either part optional (e.g. 320x240+10+10, 800x600, "
                      "+100+100)\n",
-                     bad_geometry, X_COORDINATE_MAX);
+                     glui_quoted(bad_geometry).c_str(), X_COORDINATE_MAX);
         std::exit(USAGE_ERROR);
     }
     return options;

@@ -5,6 +5,7 @@
 #include "window_icon.h"
 
 #include <GL/freeglut.h>
+#include <GL/glui_printable.h>
 #include <GL/glx.h>
 #include <X11/Xatom.h>
 #include <X11/Xproto.h>
@@ -87,10 +88,12 @@ static void on_init_freeglut_error(const char* format, va_list args)
         stale_check_window = None;
         return;
     }
-    // Any other as freeglut itself reports it.
-    std::fprintf(stderr, "freeglut (%s): ", program_path);
-    std::vfprintf(stderr, format, args);
-    std::fputc('\n', stderr);
+    // Any other as freeglut itself reports it, but on one printable line:
+    // its text can carry a display name from the command line.
+    char text[1024];
+    std::vsnprintf(text, sizeof text, format, args);
+    std::fprintf(stderr, "freeglut (%s): %s\n", glui_printable(program_path, GLUI_MOST_PATH_CHARS).c_str(),
+                 glui_printable(text, sizeof text).c_str());
     std::exit(1);
 }
 

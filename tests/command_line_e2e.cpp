@@ -128,6 +128,35 @@ TEST_P(GeometryRejected, GivesOneLineAndStatusTwoBeforeOpeningADisplay)
 INSTANTIATE_TEST_SUITE_P(CommandLine, GeometryRejected, testing::ValuesIn(REJECTED),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A value from the command line said back, by the program or by freeglut
+// through it, is one printable line: a newline and a terminal's escape
+// come out as '?', and a long value is cut.
+TEST(CommandLine, OutsideTextIsSaidOnOnePrintableLine)
+{
+    const struct {
+        std::string args;
+        int status;
+        std::string said; // a part of the line
+    } cases[] = {
+        {"-geometry " + shell_quote("10x10\n\x1b[31m"), 2, "-geometry \"10x10??[31m\""},
+        {"-geometry " + shell_quote(std::string(100, '1') + "\n"), 2,
+         "-geometry \"" + std::string(40, '1') + "...\""},
+        {"-display " + shell_quote("no\n\x1b[31mdisplay"), 1, "no??[31mdisplay"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const ShellResult r = run_without_display(c.args, STDERR_ONLY);
+        EXPECT_EQ(r.status, c.status) << r.output;
+        ASSERT_FALSE(r.output.empty());
+        EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << "not one line: " << r.output;
+        for (char ch : r.output.substr(0, r.output.size() - 1)) {
+            EXPECT_TRUE(ch >= 0x20 && ch < 0x7F)
+                << "byte " << static_cast<int>(static_cast<unsigned char>(ch)) << " in: " << r.output;
+        }
+        EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
+    }
+}
+
 // A place X can hold but that shows no part of the window on the screen.
 struct OffScreenPlace {
     const char* name;

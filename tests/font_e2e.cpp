@@ -1,13 +1,15 @@
-// The built program with a damaged or hostile font as the only sans-serif
-// face fontconfig knows: each damage is made in a copy of DejaVu Sans, and
-// the panel must open with readable text (the damaged face refused with one
-// line naming the file, or drawn where FreeType copes) and Exit end it with 0.
+// The built program with a damaged or hostile font first for sans-serif:
+// each damage is made in a copy of DejaVu Sans, and the panel must open at
+// its size with readable text (each damaged file refused on one printable
+// line naming it, then the next face or the built-in font used, or the face
+// drawn where FreeType copes) and Exit end it with 0.
 #include "scaled_panel.h"
 #include "shell.h"
 #include "truetype_edit.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -16,13 +18,16 @@
 #include <ostream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 const std::string GOOD_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; // fonts-dejavu-core
 const std::string BOLD_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr int TEXT_INSET = 3;  // a button's border and a little of its fill
-constexpr double MIN_TEXT = 4; // pixels of ink height that make text
+const std::string MONO_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+constexpr int TEXT_INSET = 3;   // a button's border and a little of its fill
+constexpr double MIN_TEXT = 4;  // pixels of ink height that make text, at scale 1
+constexpr double MAX_TEXT = 20; // and more than a line of the panel's 13-pixel text
 
 constexpr uint16_t COMPOSITE = 0xFFFF;    // numberOfContours of a composite glyph (-1)
 constexpr uint16_t XY_WORD_ARGS = 0x0003; // ARG_1_AND_2_ARE_WORDS | ARGS_ARE_XY_VALUES, no more components
@@ -88,6 +93,48 @@ void every_ascent_descent_zero(TrueTypeFont& f)
     f.set_u32(f.table("OS/2") + 74, 0); // usWinAscent, usWinDescent
 }
 
+// Line metrics of a face a fraction of its glyphs' height: the atlas sizes
+// a face by its ascent and descent, so its glyphs come out many lines tall.
+std::function<void(TrueTypeFont&)> ascender_only(uint16_t ascender)
+{
+    return [ascender](TrueTypeFont& f) {
+        for (size_t at : {f.table("hhea") + 4, f.table("OS/2") + 68, f.table("OS/2") + 74}) {
+            f.set_u16(at, ascender); // hhea's, then OS/2's typographic and Windows ascender
+            f.set_u16(at + 2, 0);    // and the descender after each
+        }
+    };
+}
+
+void advances_30000(TrueTypeFont& f)
+{
+    const size_t hmtx = f.table("hmtx");
+    for (size_t i = 0; i < f.u16(f.table("hhea") + 34); ++i) { // numberOfHMetrics
+        f.set_u16(hmtx + 4 * i, 30000);
+    }
+    f.set_u16(f.table("hhea") + 10, 30000); // advanceWidthMax
+}
+
+void units_per_em_16(TrueTypeFont& f)
+{
+    f.set_u16(f.table("head") + 18, 16);
+}
+
+// A glyph of no contours: the letter is there in the character map, and draws nothing.
+void without_a(TrueTypeFont& f)
+{
+    f.set_u16(f.glyph_at(f.glyph_of(U'A')), 0);
+}
+
+// Made before fontconfig reads it, so that it lists the copy as an oblique style.
+void oblique(TrueTypeFont& f)
+{
+    const size_t fs_selection = f.table("OS/2") + 62;
+    f.set_u16(fs_selection,
+              static_cast<uint16_t>((f.u16(fs_selection) | 0x0001) & ~0x0040)); // ITALIC, not REGULAR
+    const size_t mac_style = f.table("head") + 44;
+    f.set_u16(mac_style, static_cast<uint16_t>(f.u16(mac_style) | 0x0002));
+}
+
 void no_hmtx(TrueTypeFont& f)
 {
     f.rename_table("hmtx", "xmtx");
@@ -105,8 +152,12 @@ struct FontCase {
     bool fifo;                               // or replaced by a FIFO of the same name
     const char* face_index;                  // a fonts.conf rule's index for the face, or null
     bool refused;                            // the program says it passes over the file
-    bool bold_first = false; // the damaged copy is of DejaVu Sans Bold, which fonts.conf asks for
-                             // first, and an intact DejaVu Sans is the next choice
+    bool bold_first = false;         // the damaged copy is of DejaVu Sans Bold, which fonts.conf asks for
+                                     // first, and an intact DejaVu Sans is the next choice
+    int scale = 1;                   // GLUI_SCALE
+    const char* file_name = nullptr; // of the damaged copy, if not DejaVu's own
+    bool whole_family = false;       // damaged in four styles of DejaVu Sans, which fonts.conf
+                                     // prefers, with an intact DejaVu Sans Mono after them
 };
 
 void PrintTo(const FontCase& c, std::ostream* os)
@@ -115,11 +166,18 @@ void PrintTo(const FontCase& c, std::ostream* os)
 }
 
 // A fonts.conf whose one font directory is `fonts`, cached in `cache`;
-// with rules for the face's index and for a bold face, when asked.
-std::string fonts_conf(const std::string& fonts, const std::string& cache, const char* face_index, bool bold)
+// with rules for the face's index, for a bold face and for DejaVu Sans
+// before other families, when asked.
+std::string fonts_conf(const std::string& fonts, const std::string& cache, const char* face_index, bool bold,
+                       bool prefer_family)
 {
     std::string conf = "<?xml version=\"1.0\"?>\n<fontconfig>\n<dir>" + fonts + "</dir>\n<cachedir>" + cache +
                        "</cachedir>\n";
+    if (prefer_family) {
+        // Strong, as a user's choice of family is: every style of it before any other family.
+        conf += "<match target=\"pattern\"><edit name=\"family\" mode=\"prepend\" binding=\"strong\">"
+                "<string>DejaVu Sans</string></edit></match>\n";
+    }
     if (face_index != nullptr) {
         conf += std::string("<match target=\"font\"><edit name=\"index\" mode=\"assign\"><int>") +
                 face_index + "</int></edit></match>\n";
@@ -129,6 +187,92 @@ std::string fonts_conf(const std::string& fonts, const std::string& cache, const
                 "mode=\"assign\"><const>bold</const></edit></match>\n";
     }
     return conf + "</fontconfig>\n";
+}
+
+// A font file to put in the test's font directory: a copy of `source`,
+// changed by `before_cache` as fontconfig will know it and then damaged.
+struct FontFile {
+    std::string source;
+    std::string name;
+    std::function<void(TrueTypeFont&)> before_cache;
+    bool damaged;
+};
+
+std::vector<FontFile> files_of(const FontCase& c)
+{
+    if (c.whole_family) {
+        return {{GOOD_FONT, "DejaVuSans.ttf", nullptr, true},
+                {BOLD_FONT, "DejaVuSans-Bold.ttf", nullptr, true},
+                {GOOD_FONT, "DejaVuSans-Oblique.ttf", oblique, true},
+                {BOLD_FONT, "DejaVuSans-BoldOblique.ttf", oblique, true},
+                {MONO_FONT, "DejaVuSansMono.ttf", nullptr, false}};
+    }
+    if (c.bold_first) {
+        return {{BOLD_FONT, "DejaVuSans-Bold.ttf", nullptr, true},
+                {GOOD_FONT, "DejaVuSans.ttf", nullptr, false}};
+    }
+    return {{GOOD_FONT, c.file_name != nullptr ? c.file_name : "DejaVuSans.ttf", nullptr, true}};
+}
+
+// A path as a message must show it: every byte but printable ASCII a '?'.
+std::string printed(const std::string& path)
+{
+    std::string p;
+    for (char ch : path) {
+        const auto u = static_cast<unsigned char>(ch);
+        p += u >= 0x20 && u < 0x7F ? ch : '?';
+    }
+    return p;
+}
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t from = 0;
+    for (size_t nl = text.find('\n'); nl != std::string::npos; nl = text.find('\n', from)) {
+        lines.push_back(text.substr(from, nl - from));
+        from = nl + 1;
+    }
+    if (from < text.size()) {
+        lines.push_back(text.substr(from)); // not ended by a newline
+    }
+    return lines;
+}
+
+// What the program said of the fonts: one printable line for each damaged
+// file, in fontconfig's order, naming it; the last saying what is used.
+void expect_refusals(const std::string& said, const std::vector<std::string>& refused,
+                     const std::string& used)
+{
+    for (char ch : said) {
+        const auto u = static_cast<unsigned char>(ch);
+        EXPECT_TRUE(ch == '\n' || (u >= 0x20 && u < 0x7F))
+            << "byte " << static_cast<int>(u) << " is not printable: " << said;
+    }
+    EXPECT_TRUE(said.empty() || said.back() == '\n') << "the last line is not ended: " << said;
+    const std::vector<std::string> lines = lines_of(said);
+    ASSERT_EQ(lines.size(), refused.size()) << "one line for each damaged file: " << said;
+    std::vector<std::string> named;
+    named.reserve(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const std::string start = "glui (teapot-demo): font \"";
+        const std::string then = i + 1 < lines.size() ? "; trying the next" : "; using " + used;
+        const size_t name_end = line.find("\" not used: ");
+        ASSERT_TRUE(line.rfind(start, 0) == 0 && name_end != std::string::npos) << line;
+        EXPECT_TRUE(line.size() > then.size() &&
+                    line.compare(line.size() - then.size(), then.size(), then) == 0)
+            << line;
+        named.push_back(line.substr(start.size(), name_end - start.size()));
+    }
+    std::vector<std::string> expected;
+    expected.reserve(refused.size());
+    for (const std::string& path : refused) {
+        expected.push_back(printed(path));
+    }
+    std::sort(named.begin(), named.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(named, expected);
 }
 
 class DamagedFont : public testing::TestWithParam<FontCase> {
@@ -141,60 +285,65 @@ TEST_P(DamagedFont, PanelOpensWithTextAndExitEndsIt)
     const FontCase& c = GetParam();
     const std::filesystem::path fonts = scratch.path() / "fonts";
     std::filesystem::create_directories(fonts);
-    const std::string font = (fonts / (c.bold_first ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf")).string();
-    const std::string next = (fonts / "DejaVuSans.ttf").string();
-    TrueTypeFont f = TrueTypeFont::read(c.bold_first ? BOLD_FONT : GOOD_FONT);
-    f.write(font);
-    if (c.bold_first) {
-        std::filesystem::copy_file(GOOD_FONT, next);
+    std::vector<std::string> damaged;
+    std::string intact;
+    for (const FontFile& file : files_of(c)) {
+        TrueTypeFont f = TrueTypeFont::read(file.source);
+        if (file.before_cache) {
+            file.before_cache(f);
+        }
+        f.write((fonts / file.name).string());
+        (file.damaged ? damaged.emplace_back() : intact) = (fonts / file.name).string();
     }
     const std::string conf = (scratch.path() / "fonts.conf").string();
     std::ofstream(conf) << fonts_conf(fonts.string(), (scratch.path() / "cache").string(), c.face_index,
-                                      c.bold_first);
+                                      c.bold_first, c.whole_family);
     setenv("FONTCONFIG_FILE", conf.c_str(), 1);
     ASSERT_EQ(run_shell("fc-cache " + fonts.string()).status, 0) << "fc-cache failed (package fontconfig)";
     // Damaged once cached: fontconfig, which opens each font with FreeType
     // as it scans, would leave out some of them, and a file can change after
     // the scan anyway. The directory's time stays, so the cache stays valid.
-    if (c.edit) {
-        c.edit(f);
-        f.write(font);
-    }
-    if (c.truncate_to != 0) {
-        ASSERT_EQ(truncate(font.c_str(), static_cast<off_t>(c.truncate_to)), 0);
-    }
-    if (c.fifo) {
-        // With the directory's time put back, fontconfig keeps its cache and
-        // still offers the file.
-        struct stat dir = {};
-        ASSERT_EQ(stat(fonts.c_str(), &dir), 0);
-        ASSERT_EQ(unlink(font.c_str()), 0);
-        ASSERT_EQ(mkfifo(font.c_str(), 0600), 0);
-        const struct timespec times[2] = {dir.st_atim, dir.st_mtim};
-        ASSERT_EQ(utimensat(AT_FDCWD, fonts.c_str(), times, 0), 0);
+    for (const std::string& font : damaged) {
+        if (c.edit) {
+            TrueTypeFont f = TrueTypeFont::read(font);
+            c.edit(f);
+            f.write(font);
+        }
+        if (c.truncate_to != 0) {
+            ASSERT_EQ(truncate(font.c_str(), static_cast<off_t>(c.truncate_to)), 0);
+        }
+        if (c.fifo) {
+            // With the directory's time put back, fontconfig keeps its cache and
+            // still offers the file.
+            struct stat dir = {};
+            ASSERT_EQ(stat(fonts.c_str(), &dir), 0);
+            ASSERT_EQ(unlink(font.c_str()), 0);
+            ASSERT_EQ(mkfifo(font.c_str(), 0600), 0);
+            const struct timespec times[2] = {dir.st_atim, dir.st_mtim};
+            ASSERT_EQ(utimensat(AT_FDCWD, fonts.c_str(), times, 0), 0);
+        }
     }
     const std::string err = (scratch.path() / "run.stderr").string();
     std::unique_ptr<Demo> demo;
     {
         const std::vector<std::string> args = with_x_resources("");
-        set_scale_variable(nullptr);
+        const std::string scale = std::to_string(c.scale);
+        set_scale_variable(c.scale != 1 ? scale.c_str() : nullptr);
         StderrToFile to(err);
         demo = std::make_unique<Demo>(args);
     }
+    set_scale_variable(nullptr);
     unsetenv("FONTCONFIG_FILE");
     ASSERT_TRUE(demo->wait_until_shown());
-    ASSERT_TRUE(wait_for_scaled_panel(*demo, 1));
-    EXPECT_GT(text_height(demo->panel_picture(), demo->controls.start_stop, TEXT_INSET), MIN_TEXT)
-        << "no text on Start / Stop";
+    ASSERT_TRUE(wait_for_scaled_panel(*demo, c.scale));
+    EXPECT_TRUE(sized_for_scale(demo->x.geometry(demo->panel_window), c.scale));
+    const double text = text_height(demo->panel_picture(), demo->controls.start_stop, TEXT_INSET * c.scale);
+    EXPECT_GT(text, MIN_TEXT * c.scale) << "no text on Start / Stop";
+    EXPECT_LT(text, MAX_TEXT * c.scale) << "giant text on Start / Stop";
     // Read before the end: the sanitizers report at exit on the same stream.
     const std::string said = read_text_file(err);
     if (c.refused) {
-        const std::string start = "glui (teapot-demo): font " + font + " not used: ";
-        const std::string end = c.bold_first ? "; using " + next + "\n" : "; using the built-in font\n";
-        EXPECT_EQ(said.rfind(start, 0), 0U) << said;
-        EXPECT_TRUE(said.size() > end.size() && said.compare(said.size() - end.size(), end.size(), end) == 0)
-            << said;
-        EXPECT_EQ(said.find('\n'), said.size() - 1) << "more than one line: " << said;
+        expect_refusals(said, damaged, intact.empty() ? "the built-in font" : "\"" + intact + "\"");
     } else {
         EXPECT_EQ(said, "");
     }
@@ -222,7 +371,21 @@ INSTANTIATE_TEST_SUITE_P(
                     FontCase{"no_hmtx", no_hmtx, 0, false, nullptr, true},
                     FontCase{"no_hhea", no_hhea, 0, false, nullptr, true},
                     FontCase{"fifo", nullptr, 0, true, nullptr, true},
-                    FontCase{"next_face_used", composite_of_itself, 0, false, nullptr, true, true}),
+                    FontCase{"next_face_used", composite_of_itself, 0, false, nullptr, true, true},
+                    FontCase{"intact_at_3x", nullptr, 0, false, nullptr, false, false, 3},
+                    FontCase{"ascender_20", ascender_only(20), 0, false, nullptr, true},
+                    FontCase{"ascender_30", ascender_only(30), 0, false, nullptr, true},
+                    FontCase{"ascender_50", ascender_only(50), 0, false, nullptr, true},
+                    FontCase{"ascender_100", ascender_only(100), 0, false, nullptr, true},
+                    FontCase{"ascender_200", ascender_only(200), 0, false, nullptr, true},
+                    FontCase{"ascender_100_at_3x", ascender_only(100), 0, false, nullptr, true, false, 3},
+                    FontCase{"ascender_20_next_face_used", ascender_only(20), 0, false, nullptr, true, true},
+                    FontCase{"advances_30000", advances_30000, 0, false, nullptr, true},
+                    FontCase{"units_per_em_16", units_per_em_16, 0, false, nullptr, true},
+                    FontCase{"whole_family_without_a", without_a, 0, false, nullptr, true, false, 1, nullptr,
+                             true},
+                    FontCase{"name_with_newline_and_escape", ascender_only(20), 0, false, nullptr, true,
+                             false, 1, "Deja\nVu\x1b[31mSans.ttf"}),
     [](const testing::TestParamInfo<FontCase>& info) { return std::string(info.param.name); });
 
 } // namespace

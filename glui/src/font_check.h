@@ -21,8 +21,11 @@ struct FontBytes {
 };
 
 // The file at `path`, if face `index` of it is one FreeType opens and
-// draws the panel's text with at `pixels` tall; otherwise nothing, and why
-// in `*why`. Never blocks on a path that is not a regular file.
+// draws the panel's text with at `pixels` tall, measured as the atlas will
+// rasterise it: each glyph within its line and the atlas builder's limits,
+// the letters and digits within the controls' sizes (layout.h); otherwise
+// nothing, and why in `*why`. Never blocks on a path that is not a regular
+// file.
 std::optional<FontBytes> read_checked_font(const std::string& path, int index, float pixels,
                                            std::string* why);
 

@@ -12,13 +12,12 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <GL/glui_printable.h>
+
 #include <cstring>
+#include <set>
 
 namespace glui_detail {
-
-// Faces tried before the built-in font, best match first (the list is not
-// trimmed to those that add characters: the next best may be the same family).
-constexpr int MAX_CANDIDATES = 4;
 
 // A face FreeType scales: ImGui's atlas has no use for bitmap strikes.
 static bool scalable_kind(FcPattern* font)
@@ -31,19 +30,19 @@ static bool scalable_kind(FcPattern* font)
            FcPatternGetBool(font, FC_SCALABLE, 0, &scalable) == FcResultMatch && scalable == FcTrue;
 }
 
-std::vector<FontFile> sans_font_candidates()
+bool take_sans_font(const std::function<bool(const FontFile&)>& take)
 {
-    std::vector<FontFile> found;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
     if (pattern == nullptr) {
-        return found;
+        return false;
     }
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
+    // Untrimmed: the next best may be the same family, or add no characters.
     FcFontSet* fonts = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
-    for (int i = 0; fonts != nullptr && i < fonts->nfont && static_cast<int>(found.size()) < MAX_CANDIDATES;
-         ++i) {
+    bool taken = false;
+    for (int i = 0; fonts != nullptr && i < fonts->nfont && !taken; ++i) {
         // As FcFontMatch would give it, the configuration's rules for fonts applied.
         FcPattern* font = FcFontRenderPrepare(nullptr, pattern, fonts->fonts[i]);
         FcChar8* file = nullptr;
@@ -51,7 +50,7 @@ std::vector<FontFile> sans_font_candidates()
         if (font != nullptr && scalable_kind(font) &&
             FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch) {
             FcPatternGetInteger(font, FC_INDEX, 0, &index);
-            found.push_back(FontFile{reinterpret_cast<char*>(file), index});
+            taken = take(FontFile{reinterpret_cast<char*>(file), index});
         }
         if (font != nullptr) {
             FcPatternDestroy(font);
@@ -61,45 +60,98 @@ std::vector<FontFile> sans_font_candidates()
         FcFontSetDestroy(fonts);
     }
     FcPatternDestroy(pattern);
-    return found;
+    return taken;
+}
+
+namespace {
+
+// The faces passed over, each said on one line once what came of it is
+// known: the next one tried, or the font used in the end. A file is tried
+// once, however many of fontconfig's entries name it.
+class PassedOver {
+  public:
+    explicit PassedOver(bool quiet) : quiet(quiet) {}
+
+    bool seen(const FontFile& file) const { return tried.count(file.path) != 0; }
+    void tried_file(const FontFile& file) { tried.insert(file.path); }
+
+    void refused(const FontFile& file, const std::string& why)
+    {
+        said_then("trying the next");
+        last = "font " + glui_quoted(file.path, GLUI_MOST_PATH_CHARS) + " not used: " + why;
+    }
+
+    void used(const std::string& what)
+    {
+        said_then("using " + what);
+        if (!quiet && last.empty() && what == BUILT_IN) {
+            say("no readable sans-serif font from fontconfig; using the built-in font");
+        }
+    }
+
+    static constexpr const char* BUILT_IN = "the built-in font";
+
+  private:
+    void said_then(const std::string& then)
+    {
+        if (!quiet && !last.empty()) {
+            say("%s; %s", last.c_str(), then.c_str());
+        }
+    }
+
+    bool quiet;
+    std::string last; // the line of the last face refused, not said yet
+    std::set<std::string> tried;
+};
+
+} // namespace
+
+// Face `file` into the atlas if it passes the check and Dear ImGui loads it;
+// otherwise the atlas is left empty and `why` says what was wrong.
+static bool add_checked_font(ImFontAtlas& atlas, const FontFile& file, float size, std::string* why)
+{
+    std::optional<FontBytes> bytes = read_checked_font(file.path, file.index, size, why);
+    if (!bytes) {
+        return false;
+    }
+    ImFontConfig config;
+    config.FontNo = file.index;
+    config.FontDataOwnedByAtlas = true; // the atlas frees the bytes with ImGui's allocator
+    unsigned char* data = bytes->data.release();
+    if (atlas.AddFontFromMemoryTTF(data, static_cast<int>(bytes->size), size, &config) != nullptr &&
+        load_fonts(atlas)) {
+        return true;
+    }
+    atlas.Clear(); // frees the bytes too
+    use_freetype(atlas);
+    *why = "not loaded by Dear ImGui";
+    return false;
 }
 
 bool build_fonts(ImFontAtlas& atlas, float scale, bool quiet)
 {
     const float size = BASE_FONT_PX * scale;
     use_freetype(atlas);
-    std::string passed_over; // the last candidate refused, said once what came of it is known
-    for (const FontFile& file : sans_font_candidates()) {
+    PassedOver passed_over(quiet);
+    // Every face fontconfig offers, until one will do: a broken family
+    // must not hide a good face further down.
+    const bool found = take_sans_font([&](const FontFile& file) {
+        if (passed_over.seen(file)) {
+            return false;
+        }
+        passed_over.tried_file(file);
         std::string why;
-        std::optional<FontBytes> bytes = read_checked_font(file.path, file.index, size, &why);
-        if (bytes) {
-            ImFontConfig config;
-            config.FontNo = file.index;
-            config.FontDataOwnedByAtlas = true; // the atlas frees the bytes with ImGui's allocator
-            unsigned char* data = bytes->data.release();
-            if (atlas.AddFontFromMemoryTTF(data, static_cast<int>(bytes->size), size, &config) != nullptr &&
-                load_fonts(atlas)) {
-                if (!quiet && !passed_over.empty()) {
-                    say("%s; using %s", passed_over.c_str(), file.path.c_str());
-                }
-                return true;
-            }
-            atlas.Clear(); // frees the bytes too
-            why = "not loaded by Dear ImGui";
+        if (add_checked_font(atlas, file, size, &why)) {
+            passed_over.used(glui_quoted(file.path, GLUI_MOST_PATH_CHARS));
+            return true;
         }
-        if (!quiet && !passed_over.empty()) {
-            say("%s; trying the next", passed_over.c_str());
-        }
-        passed_over = "font " + file.path + " not used: " + why;
-        use_freetype(atlas);
+        passed_over.refused(file, why);
+        return false;
+    });
+    if (found) {
+        return true;
     }
-    if (!quiet) {
-        if (passed_over.empty()) {
-            say("no readable sans-serif font from fontconfig; using the built-in font");
-        } else {
-            say("%s; using the built-in font", passed_over.c_str());
-        }
-    }
+    passed_over.used(PassedOver::BUILT_IN);
     ImFontConfig config;
     config.SizePixels = size;
     atlas.AddFontDefault(&config);

@@ -5,8 +5,8 @@
 
 #include <imgui.h>
 
+#include <functional>
 #include <string>
-#include <vector>
 
 namespace glui_detail {
 
@@ -16,15 +16,16 @@ struct FontFile {
     int index = 0;
 };
 
-// The first few faces fontconfig offers for "sans-serif", best first, of
-// the kinds FreeType scales (TrueType or OpenType); empty if there are none.
-std::vector<FontFile> sans_font_candidates();
+// Hands each face fontconfig offers for "sans-serif", best first, of the
+// kinds FreeType scales (TrueType or OpenType), to `take` until it takes
+// one (returns true); true then, false if none was taken.
+bool take_sans_font(const std::function<bool(const FontFile&)>& take);
 
 // Fills `atlas` with one font, BASE_FONT_PX × scale pixels tall, and builds
-// it: the first candidate that FreeType finds fit, else ImGui's built-in
-// one at that size. Never fails. Returns true when a candidate is in use.
-// Unless `quiet`, each candidate passed over is said on stderr, naming the
-// file, and so is a fall-back to the built-in font.
+// it: the first face offered that font_check finds fit, else ImGui's
+// built-in one at that size. Never fails. Returns true when a face offered
+// is in use. Unless `quiet`, each file passed over is said on stderr, once,
+// on one line naming it, and so is a fall-back to the built-in font.
 bool build_fonts(ImFontAtlas& atlas, float scale, bool quiet = false);
 
 } // namespace glui_detail

@@ -16,6 +16,8 @@
 #include "panel_registry.h"
 #include "panel_window.h"
 
+#include <GL/glui_printable.h>
+
 #include <cstdio>
 
 GLUI_Master_Object GLUI_Master;
@@ -78,8 +80,8 @@ GLUI_RadioGroup* GLUI::add_radiogroup(int* live_var, int id, GLUI_Update_CB cb)
 GLUI_RadioButton* GLUI::add_radiobutton_to_group(GLUI_RadioGroup* group, const char* name)
 {
     if (group == nullptr) {
-        glui_detail::say("GLUI::add_radiobutton_to_group(null, \"%s\"): no group to add to; no button added",
-                         name != nullptr ? name : "");
+        glui_detail::say("GLUI::add_radiobutton_to_group(null, %s): no group to add to; no button added",
+                         glui_quoted(name != nullptr ? name : "").c_str());
         return nullptr;
     }
     // Adopted (and so drawn) by the group's own panel, under the group.
@@ -93,9 +95,9 @@ GLUI_Spinner* GLUI::add_spinner(const char* name, int data_type, void* live_var,
     auto* s = new GLUI_Spinner;
     // Only int spinners exist; any other live variable is not an int to write.
     if (data_type != GLUI_SPINNER_INT) {
-        glui_detail::say("GLUI::add_spinner(\"%s\", data type %d): only GLUI_SPINNER_INT is supported; the "
+        glui_detail::say("GLUI::add_spinner(%s, data type %d): only GLUI_SPINNER_INT is supported; the "
                          "spinner keeps its own value, not the live variable's",
-                         name != nullptr ? name : "", data_type);
+                         glui_quoted(name != nullptr ? name : "").c_str(), data_type);
     } else if (live_var != nullptr) {
         s->live_var = static_cast<int*>(live_var);
         s->value = *s->live_var;

@@ -7,6 +7,7 @@
 #include <imgui_freetype.h>
 
 #include <cfloat>
+#include <cmath>
 
 namespace glui_detail {
 
@@ -198,5 +199,14 @@ void use_freetype(ImFontAtlas& atlas)
     atlas.FontBuilderFlags = 0;
 }
 #endif
+
+float rasterised_pixel_height(float pixels)
+{
+#if defined(IMGUI_HAS_TEXTURES)
+    return pixels;
+#else
+    return std::floor(pixels); // SetPixelHeight((uint32_t)cfg.SizePixels)
+#endif
+}
 
 } // namespace glui_detail

@@ -35,4 +35,9 @@ bool load_fonts(ImFontAtlas& atlas);
 // ImGui's stb_truetype can crash on one; before any font is added.
 void use_freetype(ImFontAtlas& atlas);
 
+// The height FreeType's rasteriser in the atlas sizes a face to for a font
+// of `pixels`, so a face can be checked at the size it will be drawn (until
+// 1.92 the builder drops the fraction).
+float rasterised_pixel_height(float pixels);
+
 } // namespace glui_detail

@@ -1,6 +1,9 @@
 // The library's messages: one prefix naming the library and the program it
-// runs in, written as one line so messages from two sources never interleave.
+// runs in, written as one line so messages from two sources never interleave,
+// and one printable line whatever outside text came into it.
 #include "message.h"
+
+#include <GL/glui_printable.h>
 
 #include <cerrno>
 #include <cstdarg>
@@ -22,7 +25,9 @@ void say(const char* format, ...)
     const int n = std::vsnprintf(text + used, sizeof text - static_cast<size_t>(used), format, args);
     va_end(args);
     if (n >= 0) {
-        std::fprintf(stderr, "%s\n", text);
+        // Outside text is quoted and cut where it is put in (glui_quoted);
+        // this is the net under it, for the program's name and anything missed.
+        std::fprintf(stderr, "%s\n", glui_printable(text, sizeof text).c_str());
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include "x_display.h"
 
+#include <GL/glui_printable.h>
+
 #include <imgui.h>
 
 #include <algorithm>
@@ -14,8 +16,6 @@
 #include <string>
 
 namespace glui_detail {
-
-constexpr size_t MAX_QUOTED = 40; // of a value that is ignored, the part said on stderr
 
 // The one form a setting from the environment may take: digits, optionally
 // a point and more digits, blanks around allowed. No sign, exponent, hex,
@@ -69,32 +69,22 @@ std::optional<float> parse_scale(const char* text)
     return in_range(parse_number(text));
 }
 
-// A value as said on stderr: in quotes, cut short, and kept on one line.
-static std::string quoted(const std::string& text)
-{
-    std::string q = "\"";
-    for (size_t i = 0; i < text.size() && i < MAX_QUOTED; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        q += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
-    }
-    return q + (text.size() > MAX_QUOTED ? "...\"" : "\"");
-}
-
 float desktop_scale(const std::optional<std::string>& xft_dpi)
 {
     if (const char* env = std::getenv("GLUI_SCALE")) {
         if (const auto s = parse_scale(env)) {
             return *s;
         }
-        say("GLUI_SCALE=%s ignored: not a number from %g to %g", quoted(env).c_str(), MIN_SCALE, MAX_SCALE);
+        say("GLUI_SCALE=%s ignored: not a number from %g to %g", glui_quoted(env).c_str(), MIN_SCALE,
+            MAX_SCALE);
     }
     if (xft_dpi) {
         const std::optional<double> dpi = parse_number(xft_dpi->c_str());
         if (const auto s = in_range(dpi ? std::optional<double>(*dpi / BASE_DPI) : std::nullopt)) {
             return *s;
         }
-        say("Xft.dpi %s ignored: not a number from %g to %g", quoted(*xft_dpi).c_str(), MIN_SCALE * BASE_DPI,
-            MAX_SCALE * BASE_DPI);
+        say("Xft.dpi %s ignored: not a number from %g to %g", glui_quoted(*xft_dpi).c_str(),
+            MIN_SCALE * BASE_DPI, MAX_SCALE * BASE_DPI);
     }
     return 1.0F;
 }
