@@ -11,8 +11,7 @@
 #include "panel_input.h"
 #include "window_hints.h"
 
-#include <GL/glui.h>
-#include <GL/glui_testing.h>
+#include <GL/glui.h> // the door up: the panel draws each control through its virtual draw
 
 #include <imgui.h>
 
@@ -52,7 +51,7 @@ class Panel : private InputHost {
     long frames() const { return frame_count; }
 
     // For glui_testing.
-    bool rect(const GLUI_Control* control, glui_testing::Part part, glui_testing::Rect* out) const;
+    bool rect(const GLUI_Control* control, int part, DrawnRect* out) const;
     bool repeat_pending() const { return arrows->pending(); }
 
   private:
