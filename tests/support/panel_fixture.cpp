@@ -4,6 +4,8 @@
 
 #include <GL/freeglut.h>
 
+#include <algorithm>
+
 std::vector<Call> calls;
 const int* watched = nullptr;
 int main_window_keys = 0;
@@ -21,6 +23,25 @@ std::vector<int> call_ids()
         ids.push_back(c.id);
     }
     return ids;
+}
+
+testing::AssertionResult calls_are(const std::vector<int>& expected)
+{
+    const std::vector<int> got = call_ids();
+    const auto [g, e] = std::mismatch(got.begin(), got.end(), expected.begin(), expected.end());
+    if (g == got.end() && e == expected.end()) {
+        return testing::AssertionSuccess();
+    }
+    auto failure = testing::AssertionFailure();
+    failure << got.size() << " calls where " << expected.size()
+            << " were expected; the first to differ, call " << (g - got.begin()) + 1 << ", ";
+    if (g == got.end()) {
+        return failure << "is missing (id " << *e << " expected)";
+    }
+    if (e == expected.end()) {
+        return failure << "is one too many (id " << *g << ")";
+    }
+    return failure << "has id " << *g << " where " << *e << " was expected";
 }
 
 static int ensure_main_window()

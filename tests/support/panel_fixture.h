@@ -40,6 +40,10 @@ extern const int* watched; // read by record_call, may be null
 
 std::vector<int> call_ids();
 
+// Whether the callbacks' ids are `expected`; a failure names the first call
+// that differs and both counts, not the whole lists.
+testing::AssertionResult calls_are(const std::vector<int>& expected);
+
 class PanelTest : public testing::Test {
   protected:
     void SetUp() override;
