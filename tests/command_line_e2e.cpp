@@ -156,13 +156,16 @@ TEST_P(GeometryOffScreen, IsSaidOnceAndTheProgramRunsUntilExit)
     const OffScreenPlace& place = GetParam();
     const ScratchDir scratch;
     const std::string err_path = (scratch.path() / "stderr").string();
+    const LayoutFile layout; // the program reports where its controls are
     ChildProcess process(DEMO_BINARY, {"-geometry", place.value}, err_path);
     XConnection x;
     const auto panel = x.wait_for_window("GLUI test", SHOW_DEADLINE);
     ASSERT_TRUE(panel.has_value()) << "no panel; the program " << (process.running() ? "runs" : "ended");
     std::optional<PanelControls> controls;
-    ASSERT_TRUE(
-        wait_until([&] { return (controls = find_controls(x.capture(*panel))).has_value(); }, SHOW_DEADLINE));
+    std::string why;
+    ASSERT_TRUE(wait_until([&] { return (controls = controls_from_layout(layout.read(), &why)).has_value(); },
+                           SHOW_DEADLINE))
+        << why;
     // The panel is built after the main window, so the line is written by now.
     const std::vector<std::string> said = lines_of(read_text(err_path));
     ASSERT_EQ(said.size(), 1U) << read_text(err_path);

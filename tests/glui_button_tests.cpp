@@ -89,7 +89,7 @@ TEST_F(ButtonTest, AFloodOfClicksIsAllCounted)
         x.button(1, true);
         x.button(1, false);
     }
-    ASSERT_TRUE(click_exit_and_wait());
+    ASSERT_TRUE(click_exit_and_wait(60s)); // some 4 s here, far more under the sanitizers
     std::vector<int> expected(CLICKS, ID_START_STOP);
     expected.push_back(ID_EXIT);
     EXPECT_TRUE(calls_are(expected));

@@ -23,6 +23,18 @@ bool control_rect(const GLUI* panel, const GLUI_Control* control, Rect* out, Par
     return true;
 }
 
+std::vector<GLUI_Control*> controls(const GLUI* panel)
+{
+    const glui_detail::Panel* p = panel_of(panel);
+    std::vector<GLUI_Control*> all;
+    if (p != nullptr) {
+        for (const auto& c : p->all_controls()) {
+            all.push_back(c.get());
+        }
+    }
+    return all;
+}
+
 long frame_count(const GLUI* panel)
 {
     const glui_detail::Panel* p = panel_of(panel);

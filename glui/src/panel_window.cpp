@@ -315,6 +315,9 @@ void Panel::run_frame(bool show)
         if (show) {
             ImGui::Render();
             draw_frame();
+            if (layout_report) {
+                layout_report->after_frame(controls, rects);
+            }
         } else {
             ImGui::EndFrame();
         }
