@@ -3,6 +3,7 @@
 // follows it, the speed spinner's arrows and typed values, and Exit. Every
 // case runs on a desktop at scale 1 and at 2x, clicking where the controls
 // are drawn at that scale.
+#include "controls.h"
 #include "demo.h"
 #include "scaled_panel.h"
 
@@ -153,11 +154,13 @@ TEST_P(Panel, SpeedArrowStopsAtZero)
     EXPECT_TRUE(demo.keeps_moving());
 }
 
-// 15 typed becomes 10, so ten steps down reach 0 (from 15 they would not).
-TEST_P(Panel, TypedSpeedIsHeldAtTen)
+// A speed above the top typed becomes the top, so that many steps down
+// reach 0 (from the typed value they would not).
+TEST_P(Panel, TypedSpeedIsHeldAtTheTop)
 {
-    demo.type_speed("15\n");
-    click_times(demo, demo.controls.speed_down, 9);
+    ASSERT_EQ(SPEED_MIN, 0) << "the steps below count down to 0";
+    demo.type_speed(std::to_string(SPEED_MAX + 5) + "\n");
+    click_times(demo, demo.controls.speed_down, SPEED_MAX - 1);
     ASSERT_TRUE(demo.press_r_twice());
     EXPECT_TRUE(demo.keeps_moving());
     demo.click_panel(demo.controls.speed_down);

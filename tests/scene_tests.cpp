@@ -89,15 +89,17 @@ TEST(SceneState, MainWindowReshapedTo640x480)
     EXPECT_EQ(window_height, 480);
 }
 
-// The spinner is the only way the program lets speed change; it keeps it in 0..10.
-TEST(SceneState, SpeedSpinnerClampsTo0Through10)
+// The spinner is the only way the program lets speed change; it keeps it
+// within SPEED_MIN..SPEED_MAX.
+TEST(SceneState, SpeedSpinnerClampsToItsLimits)
 {
     start_program();
     struct Case {
         int set, expected;
     };
-    for (const Case c : {Case{-1, 0}, Case{-1000, 0}, Case{0, 0}, Case{7, 7}, Case{10, 10}, Case{11, 10},
-                         Case{1 << 30, 10}}) {
+    for (const Case c : {Case{SPEED_MIN - 1, SPEED_MIN}, Case{-1000, SPEED_MIN}, Case{SPEED_MIN, SPEED_MIN},
+                         Case{SPEED_MAX - 1, SPEED_MAX - 1}, Case{SPEED_MAX, SPEED_MAX},
+                         Case{SPEED_MAX + 1, SPEED_MAX}, Case{1 << 30, SPEED_MAX}}) {
         SCOPED_TRACE(c.set);
         speed_spinner->set_int_val(c.set);
         EXPECT_EQ(speed, c.expected);
