@@ -35,8 +35,9 @@ inline SceneSnapshot snapshot_scene()
 #define COPY_FIELD(type, name) s.name = ::name;
     SCENE_VARIABLES(COPY_FIELD)
 #undef COPY_FIELD
-    s.radio_value = view_radio->get_int_val();
-    s.spinner_value = speed_spinner->get_int_val();
+    // 0 before start-up has built the panel.
+    s.radio_value = view_radio != nullptr ? view_radio->get_int_val() : 0;
+    s.spinner_value = speed_spinner != nullptr ? speed_spinner->get_int_val() : 0;
     return s;
 }
 
