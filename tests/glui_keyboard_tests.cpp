@@ -111,7 +111,7 @@ TEST_F(KeyboardEditTest, TypingEditsTheFocusedSpinner)
     ASSERT_EQ(call_ids(), (std::vector<int>{ID_SPEED, ID_SPEED, ID_SPEED, ID_EXIT}));
     EXPECT_EQ(calls[0].live, 7);
     EXPECT_EQ(calls[1].live, 3);
-    EXPECT_EQ(calls[2].live, 10);
+    EXPECT_EQ(calls[2].live, SPEED_MAX);
     EXPECT_EQ(main_window_keys, 0);
 }
 
