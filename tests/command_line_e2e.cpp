@@ -2,6 +2,7 @@
 // and sizes the main window as X defines it, one X rejects ends the program
 // with one line and status 2 before it opens a display, and --help and
 // --version answer without any display at all, as GNU programs do.
+#include "controls.h"
 #include "demo.h"
 #include "shell.h"
 #include "usage_table.h"
@@ -188,6 +189,21 @@ TEST_P(GeometryOffScreen, IsSaidOnceAndTheProgramRunsUntilExit)
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, GeometryOffScreen, testing::ValuesIn(OFF_SCREEN),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --help, the manual page and README give the Speed range from the one
+// table; it must be the range the program's spinner keeps.
+TEST(CommandLine, UsageTableGivesTheProgramsSpeedLimits)
+{
+    std::ifstream in(std::string(DEMO_SOURCE_DIR) + "/data/usage.txt");
+    std::stringstream table;
+    table << in.rdbuf();
+    const std::string min = std::to_string(SPEED_MIN);
+    const std::string max = std::to_string(SPEED_MAX);
+    for (const std::string& range : {min + " to " + max, "clamped to " + min + ".." + max}) {
+        EXPECT_NE(table.str().find(range), std::string::npos)
+            << "data/usage.txt does not say \"" << range << "\", the range of SPEED_MIN and SPEED_MAX";
+    }
+}
 
 TEST(CommandLine, HelpPrintsTheUsageAndExitsZeroWithoutADisplay)
 {
