@@ -197,11 +197,11 @@ TEST(CommandLine, UsageTableGivesTheProgramsSpeedLimits)
     std::ifstream in(std::string(DEMO_SOURCE_DIR) + "/data/usage.txt");
     std::stringstream table;
     table << in.rdbuf();
-    const std::string min = std::to_string(SPEED_MIN);
-    const std::string max = std::to_string(SPEED_MAX);
-    for (const std::string& range : {min + " to " + max, "clamped to " + min + ".." + max}) {
-        EXPECT_NE(table.str().find(range), std::string::npos)
-            << "data/usage.txt does not say \"" << range << "\", the range of SPEED_MIN and SPEED_MAX";
+    const std::string range = std::to_string(SPEED_MIN) + ".." + std::to_string(SPEED_MAX);
+    const std::string words = std::to_string(SPEED_MIN) + " to " + std::to_string(SPEED_MAX);
+    for (const std::string& said : {words, "clamped to " + range}) {
+        EXPECT_NE(table.str().find(said), std::string::npos)
+            << "data/usage.txt does not say \"" << said << "\", the range of SPEED_MIN and SPEED_MAX";
     }
 }
 
