@@ -14,20 +14,20 @@ constexpr int PANEL_Y = 0;
 constexpr double MIN_DISTANCE = 2.0; // Page Down stops once the eye is this close
 constexpr double ZOOM_STEP = 1.0;    // scene units per Page Up / Page Down
 
-void build_panel()
+void build_panel(void (*callback)(int))
 {
     panel = GLUI_Master.create_glui("GLUI test", 0, PANEL_X, PANEL_Y);
-    panel->add_button("Start / Stop", ID_START_STOP, control_cb);
+    panel->add_button("Start / Stop", ID_START_STOP, callback);
     panel->add_separator();
-    view_radio = panel->add_radiogroup(&view_mode, ID_VIEW_MODE, control_cb);
+    view_radio = panel->add_radiogroup(&view_mode, ID_VIEW_MODE, callback);
     panel->add_radiobutton_to_group(view_radio, "2D");
     panel->add_radiobutton_to_group(view_radio, "3D");
     view_radio->set_int_val(START_VIEW_MODE);
-    speed_spinner = panel->add_spinner("Speed", GLUI_SPINNER_INT, &speed, ID_SPEED, control_cb);
+    speed_spinner = panel->add_spinner("Speed", GLUI_SPINNER_INT, &speed, ID_SPEED, callback);
     speed_spinner->set_int_limits(SPEED_MIN, SPEED_MAX, GLUI_LIMIT_CLAMP);
     speed_spinner->set_int_val(START_SPEED);
     panel->add_separator();
-    panel->add_button("Exit", ID_EXIT, control_cb);
+    panel->add_button("Exit", ID_EXIT, callback);
 }
 
 void control_cb(int id)

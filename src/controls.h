@@ -13,8 +13,10 @@ constexpr int SPEED_MAX = 10;      // degrees of phase per tick
 constexpr int START_SPEED = 5;     // degrees of phase per tick
 constexpr int START_VIEW_MODE = 1; // the 3D orbit camera
 
-void build_panel();      // creates the panel window; the main window stays current
 void control_cb(int id); // the panel's callback for every control
+// Creates the panel window, every control reporting to `callback` (the
+// panel tests give a recorder of their own); the main window stays current.
+void build_panel(void (*callback)(int) = control_cb);
 
 void keyboard(unsigned char key, int x, int y);  // Esc, Q, q quit; r toggles the view
 void special_key(int key, int x, int y);         // arrows orbit, Page Up/Down zoom

@@ -2,6 +2,7 @@
 // and sizes the main window as X defines it, one X rejects ends the program
 // with one line and status 2 before it opens a display, and --help and
 // --version answer without any display at all, as GNU programs do.
+#include "controls.h"
 #include "demo.h"
 #include "shell.h"
 #include "usage_table.h"
@@ -185,13 +186,16 @@ TEST_P(GeometryOffScreen, IsSaidOnceAndTheProgramRunsUntilExit)
     const OffScreenPlace& place = GetParam();
     const ScratchDir scratch;
     const std::string err_path = (scratch.path() / "stderr").string();
+    const LayoutFile layout; // the program reports where its controls are
     ChildProcess process(DEMO_BINARY, {"-geometry", place.value}, err_path);
     XConnection x;
     const auto panel = x.wait_for_window("GLUI test", SHOW_DEADLINE);
     ASSERT_TRUE(panel.has_value()) << "no panel; the program " << (process.running() ? "runs" : "ended");
     std::optional<PanelControls> controls;
-    ASSERT_TRUE(
-        wait_until([&] { return (controls = find_controls(x.capture(*panel))).has_value(); }, SHOW_DEADLINE));
+    std::string why;
+    ASSERT_TRUE(wait_until([&] { return (controls = controls_from_layout(layout.read(), &why)).has_value(); },
+                           SHOW_DEADLINE))
+        << why;
     // The panel is built after the main window, so the line is written by now.
     const std::vector<std::string> said = lines_of(read_text(err_path));
     ASSERT_EQ(said.size(), 1U) << read_text(err_path);
@@ -214,6 +218,21 @@ TEST_P(GeometryOffScreen, IsSaidOnceAndTheProgramRunsUntilExit)
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, GeometryOffScreen, testing::ValuesIn(OFF_SCREEN),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --help, the manual page and README give the Speed range from the one
+// table; it must be the range the program's spinner keeps.
+TEST(CommandLine, UsageTableGivesTheProgramsSpeedLimits)
+{
+    std::ifstream in(std::string(DEMO_SOURCE_DIR) + "/data/usage.txt");
+    std::stringstream table;
+    table << in.rdbuf();
+    const std::string range = std::to_string(SPEED_MIN) + ".." + std::to_string(SPEED_MAX);
+    const std::string words = std::to_string(SPEED_MIN) + " to " + std::to_string(SPEED_MAX);
+    for (const std::string& said : {words, "clamped to " + range}) {
+        EXPECT_NE(table.str().find(said), std::string::npos)
+            << "data/usage.txt does not say \"" << said << "\", the range of SPEED_MIN and SPEED_MAX";
+    }
+}
 
 TEST(CommandLine, HelpPrintsTheUsageAndExitsZeroWithoutADisplay)
 {

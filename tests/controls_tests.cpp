@@ -10,9 +10,11 @@
 #include "snapshot.h"
 
 #include <GL/glui.h>
+#include <GL/glui_testing.h>
 #include <GL/glut.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -346,8 +348,13 @@ TEST_F(Controls, StartStopTogglesRunning)
 // callback runs; it has nothing to add, and unknown ids are ignored.
 TEST_F(Controls, OtherControlIdsDoNothing)
 {
+    // An id no control of the program's panel has, however many it has.
+    int unused = 0;
+    for (const GLUI_Control* c : glui_testing::controls(panel)) {
+        unused = std::max(unused, c->user_id + 1);
+    }
     for (const int run : {0, 1}) {
-        for (const int id : {ID_VIEW_MODE, ID_SPEED, -1, 4, INT_MIN, INT_MAX}) {
+        for (const int id : {ID_VIEW_MODE, ID_SPEED, -1, unused, INT_MIN, INT_MAX}) {
             SCOPED_TRACE("running " + std::to_string(run) + " id " + std::to_string(id));
             running = run;
             const SceneSnapshot before = snapshot_scene();

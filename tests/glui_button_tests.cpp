@@ -3,8 +3,11 @@
 // are all counted.
 #include "panel_fixture.h"
 
-#include <algorithm>
+#include <GL/freeglut.h>
+
+#include <chrono>
 #include <climits>
+#include <thread>
 
 class ButtonTest : public PanelTest {};
 
@@ -71,25 +74,61 @@ TEST_F(ButtonTest, BackToBackClicksAreAllCounted)
                                             ID_START_STOP, ID_EXIT}));
 }
 
-// So many that the panel queues them and its check of what X still holds
-// runs in the middle: a release still in the queue is no lost release.
+// So many that the panel queues them for over a second, and its check of
+// what X still holds runs again and again in the middle, each time with X
+// saying the button is up: a release still in the panel's queue is no lost
+// release. (A thousand clicks drain in less than two checks.)
 TEST_F(ButtonTest, AFloodOfClicksIsAllCounted)
 {
     build_demo_panel();
     show();
     const Box r = rect(start);
     x.move_pointer(xwin, centre_x(r), centre_y(r));
-    constexpr int CLICKS = 1000;
+    constexpr int CLICKS = 15000;
     for (int i = 0; i < CLICKS; ++i) {
         x.button(1, true);
         x.button(1, false);
     }
-    ASSERT_TRUE(click_exit_and_wait());
+    ASSERT_TRUE(click_exit_and_wait(60s)); // some 4 s here, far more under the sanitizers
     std::vector<int> expected(CLICKS, ID_START_STOP);
     expected.push_back(ID_EXIT);
-    const std::vector<int> got = call_ids();
-    EXPECT_EQ(std::count(got.begin(), got.end(), ID_START_STOP), CLICKS);
-    EXPECT_EQ(got, expected);
+    EXPECT_TRUE(calls_are(expected));
+}
+
+// The release reaches X just before the panel's check of what X still holds,
+// in the same turn of GLUT's loop, so X says the button is up while the
+// release waits unread on the panel's connection: one check that says so is
+// not enough to let the button go, and the click counts once read.
+TEST_F(ButtonTest, AReleaseNotYetReadWhenXSaysUpStillClicks)
+{
+    build_demo_panel();
+    show();
+    const Box r = rect(start);
+    x.move_pointer(xwin, centre_x(r), centre_y(r));
+    ASSERT_TRUE(wait_for_drawn(glui_testing::frame_count(panel)));
+    const long before = glui_testing::frame_count(panel);
+    x.button(1, true);
+    // The press handled arms the panel's check, due HELD_CHECK later.
+    ASSERT_TRUE(wait_for_drawn(before));
+    constexpr int HELD_CHECK_MS = 100; // the panel's period of checking held input
+    constexpr int AHEAD_MS = 10;       // this timer is due first, in the same turn
+    static XConnection* sender = nullptr;
+    static Window panel_xwin = 0;
+    sender = &x;
+    panel_xwin = xwin;
+    glutTimerFunc(
+        HELD_CHECK_MS - AHEAD_MS,
+        [](int) {
+            sender->button(1, false);
+            sender->geometry(panel_xwin); // a round trip: X has had the release
+        },
+        0);
+    // GLUT is kept from reading events until both timers are due, so that
+    // they run in one turn of its loop, this one first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(HELD_CHECK_MS + 2 * AHEAD_MS));
+    ASSERT_TRUE(wait([] { return !calls.empty(); }, 2s)) << "the click was lost";
+    ASSERT_TRUE(click_exit_and_wait());
+    EXPECT_TRUE(calls_are({ID_START_STOP, ID_EXIT}));
 }
 
 TEST_F(ButtonTest, BackToBackArrowClicksStepOnceEach)

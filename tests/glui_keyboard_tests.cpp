@@ -115,14 +115,14 @@ TEST_F(KeyboardEditTest, TypingEditsTheFocusedSpinner)
     ASSERT_TRUE(wait([&] { return speed == 7; }));
     type("3\n"); // still focused, no longer editing: typing starts again
     ASSERT_TRUE(wait([&] { return speed == 3; }));
-    type("12\t"); // clamped, and Tab leaves for Exit
-    ASSERT_TRUE(wait([&] { return speed == 10; }));
+    type(std::to_string(SPEED_MAX + 2) + "\t"); // clamped, and Tab leaves for Exit
+    ASSERT_TRUE(wait([&] { return speed == SPEED_MAX; }));
     tap(XK_space);
     ASSERT_TRUE(wait([] { return !calls.empty() && calls.back().id == ID_EXIT; }));
     ASSERT_EQ(call_ids(), (std::vector<int>{ID_SPEED, ID_SPEED, ID_SPEED, ID_EXIT}));
     EXPECT_EQ(calls[0].live, 7);
     EXPECT_EQ(calls[1].live, 3);
-    EXPECT_EQ(calls[2].live, 10);
+    EXPECT_EQ(calls[2].live, SPEED_MAX);
     EXPECT_EQ(main_window_keys, 0);
 }
 

@@ -5,7 +5,9 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <climits>
+#include <string>
 
 class SpinnerTest : public PanelTest {
   protected:
@@ -28,7 +30,9 @@ TEST_F(SpinnerTest, SetIntValClampsToTheLimitsWithoutCallingBack)
 {
     const struct {
         int given, kept;
-    } cases[] = {{7, 7}, {-5, 0}, {15, 10}, {INT_MIN, 0}, {INT_MAX, 10}, {0, 0}, {10, 10}};
+    } cases[] = {{SPEED_MAX - 1, SPEED_MAX - 1}, {SPEED_MIN - 5, SPEED_MIN}, {SPEED_MAX + 5, SPEED_MAX},
+                 {INT_MIN, SPEED_MIN},           {INT_MAX, SPEED_MAX},       {SPEED_MIN, SPEED_MIN},
+                 {SPEED_MAX, SPEED_MAX}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.given);
         spinner->set_int_val(c.given);
@@ -105,13 +109,15 @@ TEST_F(SpinnerTest, ArrowsStepByOneAndStopAtTheLimits)
 
 TEST_F(SpinnerTest, TypedTextIsCommittedByEnter)
 {
+    const std::string above = std::to_string(SPEED_MAX + 5);
+    const std::string below = std::to_string(SPEED_MIN - 3);
     const struct {
-        const char* typed;
+        std::string typed;
         int expected;
     } cases[] = {
-        {"7", 7},   {"15", 10}, {"-3", 0},  {"99999999999999999999", 10},
-        {" 8 ", 8}, {"5", 5},   {"abc", 5}, {"1.5", 5},
-        {"4x", 5},  {"--2", 5}, {"\b", 5},  {"-99999999999999999999", 0},
+        {"7", 7},   {above, SPEED_MAX}, {below, SPEED_MIN}, {"99999999999999999999", SPEED_MAX},
+        {" 8 ", 8}, {"5", 5},           {"abc", 5},         {"1.5", 5},
+        {"4x", 5},  {"--2", 5},         {"\b", 5},          {"-99999999999999999999", SPEED_MIN},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -169,9 +175,9 @@ TEST_F(SpinnerTest, HeldArrowRepeatsUntilReleased)
 
 TEST_F(SpinnerTest, HeldArrowStopsAtTheLimitAndOffTheArrow)
 {
-    spinner->set_int_val(8);
+    spinner->set_int_val(SPEED_MAX - 2);
     hold(Part::spinner_up);
-    ASSERT_TRUE(wait([&] { return spinner->get_int_val() == 10; }));
+    ASSERT_TRUE(wait([&] { return spinner->get_int_val() == SPEED_MAX; }));
     // Held at the limit: no more steps and no more callbacks.
     EXPECT_FALSE(wait([&] { return calls.size() > 2; }, 500ms));
     spinner->set_int_val(5);
@@ -209,7 +215,7 @@ TEST_F(SpinnerTest, UndoAfterTheFieldWasRewrittenActsOnItsText)
         int expected;
     } cases[] = {
         {"rejected", "abc", false, 2, "\n", 5},
-        {"clamped", "7777", false, 3, "\n", 10},
+        {"clamped", "7777", false, 3, "\n", SPEED_MAX},
         // Nothing to undo in the new edit: the value stays selected, and
         // the 7 replaces it.
         {"stepped", "3 ", true, 2, "7\n", 7},

@@ -1,6 +1,7 @@
 // Two quick clicks on Start / Stop after random panel and main-window input:
 // the teapot must be moving again soon after the second, every time. Seeded,
 // so a failure names the seed and pair that replay it.
+#include "controls.h"
 #include "demo.h"
 
 #include <X11/keysym.h>
@@ -25,7 +26,7 @@ constexpr int MOST_ACTIONS = 4; // random actions before each double click
 // it moving again within a few ticks, even on a loaded machine.
 constexpr std::chrono::milliseconds TAKES_EFFECT_DEADLINE = 1500ms;
 
-// The speed the test keeps in [1, 10], so that a running teapot always moves.
+// The speed the test keeps in [1, SPEED_MAX], so that a running teapot always moves.
 class Actions {
   public:
     Actions(Demo& demo, std::uint64_t seed) : demo(demo), rng(seed) {}
@@ -44,11 +45,11 @@ class Actions {
             what << " down";
         } else if (roll <= 2) {
             demo.click_panel(c.speed_up);
-            speed = std::min(speed + 1, 10);
+            speed = std::min(speed + 1, SPEED_MAX);
             what << " up";
         } else if (roll == 3) {
             // Left being edited at times: the next click ends the edit.
-            speed = 1 + static_cast<int>(pick(10));
+            speed = 1 + static_cast<int>(pick(SPEED_MAX));
             const bool enter = pick(2) == 0;
             demo.type_speed(std::to_string(speed) + (enter ? "\n" : ""));
             what << " type " << speed << (enter ? "+Enter" : "");

@@ -56,7 +56,7 @@ TEST(LongLife, TicksFarAlongFollowTheMotionRuleAndSwingFullWidth)
 {
     const long long ticks = tick_count();
     RecordProperty("ticks", std::to_string(ticks));
-    const double step = step_radians(10);
+    const double step = step_radians(SPEED_MAX);
     double far_along = 0.0;
     for (long long i = 0; i < ticks; ++i) {
         far_along = step + far_along;
@@ -89,9 +89,10 @@ TEST(LongLife, TicksFarAlongFollowTheMotionRuleAndSwingFullWidth)
         highest = std::max(highest, teapot_x);
     }
     EXPECT_EQ(wrong, 0) << "ticks off the motion rule, first at tick " << first_wrong;
-    // Ten degrees a tick visit both ends of the swing within five degrees.
-    EXPECT_GT(highest, SWING * std::cos(5 * M_PI / 180) - 1e-9) << "the teapot no longer reaches x = +5";
-    EXPECT_LT(lowest, -SWING * std::cos(5 * M_PI / 180) + 1e-9) << "the teapot no longer reaches x = -5";
+    // Steps of SPEED_MAX degrees visit both ends of the swing within half a step.
+    const double within = std::cos(SPEED_MAX / 2.0 * M_PI / 180);
+    EXPECT_GT(highest, SWING * within - 1e-9) << "the teapot no longer reaches x = +5";
+    EXPECT_LT(lowest, -SWING * within + 1e-9) << "the teapot no longer reaches x = -5";
     EXPECT_GE(lowest, -SWING);
     EXPECT_LE(highest, SWING);
     running = 0;

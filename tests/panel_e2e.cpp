@@ -3,6 +3,7 @@
 // follows it, the speed spinner's arrows and typed values, and Exit. Every
 // case runs on a desktop at scale 1 and at 2x, clicking where the controls
 // are drawn at that scale.
+#include "controls.h"
 #include "demo.h"
 #include "scaled_panel.h"
 
@@ -46,7 +47,23 @@ TEST_P(Panel, OpensBesideTheMainWindowSizedToItsControls)
     EXPECT_EQ(m.top, 0);
     EXPECT_EQ(m.width(), 640);
     EXPECT_EQ(m.height(), 480);
+    // Seen as a user sees them: each control the tests know has the shape
+    // it should where the program says it drew it.
+    PanelControls seen{};
+    ASSERT_TRUE(see_scaled_controls(demo, GetParam(), &seen));
+    const auto agree = [](const char* what, const Box& eye, const Box& told) {
+        EXPECT_TRUE(told.left <= centre_x(eye) && centre_x(eye) <= told.right && told.top <= centre_y(eye) &&
+                    centre_y(eye) <= told.bottom)
+            << what << ": seen at " << eye << ", reported at " << told;
+    };
     const PanelControls& c = demo.controls;
+    agree("Start / Stop", seen.start_stop, c.start_stop);
+    agree("2D", seen.radio_2d, c.radio_2d);
+    agree("3D", seen.radio_3d, c.radio_3d);
+    agree("the speed field", seen.speed_field, c.speed_field);
+    agree("the down arrow", seen.speed_down, c.speed_down);
+    agree("the up arrow", seen.speed_up, c.speed_up);
+    agree("Exit", seen.exit, c.exit);
     const int margin = MAX_MARGIN * GetParam();
     EXPECT_LE(c.start_stop.top, margin);
     EXPECT_LE(c.start_stop.left, margin);
@@ -137,11 +154,13 @@ TEST_P(Panel, SpeedArrowStopsAtZero)
     EXPECT_TRUE(demo.keeps_moving());
 }
 
-// 15 typed becomes 10, so ten steps down reach 0 (from 15 they would not).
-TEST_P(Panel, TypedSpeedIsHeldAtTen)
+// A speed above the top typed becomes the top, so that many steps down
+// reach 0 (from the typed value they would not).
+TEST_P(Panel, TypedSpeedIsHeldAtTheTop)
 {
-    demo.type_speed("15\n");
-    click_times(demo, demo.controls.speed_down, 9);
+    ASSERT_EQ(SPEED_MIN, 0) << "the steps below count down to 0";
+    demo.type_speed(std::to_string(SPEED_MAX + 5) + "\n");
+    click_times(demo, demo.controls.speed_down, SPEED_MAX - 1);
     ASSERT_TRUE(demo.press_r_twice());
     EXPECT_TRUE(demo.keeps_moving());
     demo.click_panel(demo.controls.speed_down);
@@ -165,6 +184,22 @@ TEST_P(Panel, ExitEndsTheProcessWithStatusZero)
     const auto status = demo.process.wait_exit(CHANGE_DEADLINE);
     ASSERT_TRUE(status.has_value()) << "still running";
     EXPECT_EQ(exit_code(*status), 0);
+}
+
+// The tests click and read the controls they know; a control the program
+// gained since is named here, once, rather than lost in every suite.
+TEST(PanelControls, AreAllOnesTheTestsKnow)
+{
+    Demo demo;
+    ASSERT_TRUE(demo.wait_until_shown());
+    ASSERT_TRUE(demo.wait_for_panel());
+    const std::vector<std::string> unknown = unknown_controls(demo.layout.read());
+    std::string names;
+    for (const std::string& u : unknown) {
+        names += (names.empty() ? "" : ", ") + u;
+    }
+    EXPECT_TRUE(unknown.empty())
+        << "the panel has controls the tests do not know (tests/support/panel_layout.h): " << names;
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, Panel, testing::Values(1, 2), [](const testing::TestParamInfo<int>& info) {

@@ -114,10 +114,12 @@ class Scale : public testing::Test {
         ScaledRun run("", nullptr, err("base"));
         ASSERT_TRUE(panel_shown(*run.demo, &base));
         ASSERT_TRUE(wait_for_scaled_panel(*run.demo, 1));
-        base_text = text_height(run.demo->panel_picture(), run.demo->controls.start_stop, TEXT_INSET);
+        PanelControls seen{};
+        ASSERT_TRUE(see_scaled_controls(*run.demo, 1, &seen));
+        base_text = text_height(run.demo->panel_picture(), seen.start_stop, TEXT_INSET);
         ASSERT_GT(base_text, 4);
-        base_circle = run.demo->controls.radio_2d.bottom - run.demo->controls.radio_2d.top + 1;
-        base_separator = separator_rows(run.demo->panel_picture(), run.demo->controls);
+        base_circle = seen.radio_2d.bottom - seen.radio_2d.top + 1;
+        base_separator = separator_rows(run.demo->panel_picture(), seen);
         ASSERT_GT(base_separator, 0) << "no separator under Start / Stop";
         ASSERT_TRUE(quit(*run.demo));
     }
@@ -142,12 +144,12 @@ TEST_F(Scale, XftDpiOf192DoublesThePanelItsTextAndKeepsItWorking)
     EXPECT_EQ(g.left, base.left);
     EXPECT_EQ(g.top, base.top);
     ASSERT_TRUE(wait_for_scaled_panel(demo, 2));
-    EXPECT_TRUE(ratio_near("text height",
-                           text_height(demo.panel_picture(), demo.controls.start_stop, 2 * TEXT_INSET),
+    PanelControls seen{};
+    ASSERT_TRUE(see_scaled_controls(demo, 2, &seen));
+    EXPECT_TRUE(ratio_near("text height", text_height(demo.panel_picture(), seen.start_stop, 2 * TEXT_INSET),
                            base_text, 2));
-    EXPECT_TRUE(ratio_near("radio circle", demo.controls.radio_2d.bottom - demo.controls.radio_2d.top + 1,
-                           base_circle, 2));
-    EXPECT_EQ(separator_rows(demo.panel_picture(), demo.controls), 2 * base_separator);
+    EXPECT_TRUE(ratio_near("radio circle", seen.radio_2d.bottom - seen.radio_2d.top + 1, base_circle, 2));
+    EXPECT_EQ(separator_rows(demo.panel_picture(), seen), 2 * base_separator);
     EXPECT_EQ(read_text_file(err("run")), "");
     ASSERT_TRUE(demo.stop_animation());
     EXPECT_TRUE(quit(demo));

@@ -9,6 +9,9 @@
 #include <GL/glut.h>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 // Degrees become radians with the short pi 3.141592, multiplied first and
 // divided second; these are the doubles that gives, written out. Another
 // order of the operations, or a precise pi, gives other doubles for 5, 25
@@ -30,11 +33,7 @@ TEST(SceneState, ZeroUntilStartUpThenDefaultsAndPanelValues)
     if (program_started()) {
         GTEST_SKIP() << "start-up already ran in this process; run this test on its own";
     }
-    const SceneSnapshot zero{0, 0, 0, 0, 0, 0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0, 0};
-    const SceneSnapshot before{main_window, window_width, window_height, running, view_mode,
-                               speed,       phase,        distance,      azimuth, elevation,
-                               teapot_x,    teapot_y,     teapot_z,      0,       0};
-    EXPECT_EQ(before, zero);
+    EXPECT_EQ(snapshot_scene(), SceneSnapshot{}) << "every scene variable is 0 before start-up";
     EXPECT_EQ(panel, nullptr);
     EXPECT_EQ(view_radio, nullptr);
     EXPECT_EQ(speed_spinner, nullptr);
@@ -43,17 +42,38 @@ TEST(SceneState, ZeroUntilStartUpThenDefaultsAndPanelValues)
 
     EXPECT_NE(main_window, 0);
     EXPECT_EQ(glutGetWindow(), main_window) << "the main window is current when the event loop starts";
-    // reshape has not been called yet: GLUT calls it from the event loop.
-    EXPECT_EQ(window_width, 0);
-    EXPECT_EQ(window_height, 0);
-    EXPECT_EQ(running, 1);
-    EXPECT_EQ(phase, 0.0);
-    EXPECT_EQ(distance, 50.0);
-    EXPECT_EQ(azimuth, 1.0471973333333333);
-    EXPECT_EQ(elevation, 0.43633222222222223);
-    EXPECT_EQ(teapot_x, 5.0);
-    EXPECT_EQ(teapot_y, 5.0);
-    EXPECT_EQ(teapot_z, 0.0);
+    // Each scene variable's value once start-up has run; a variable missing
+    // here is named. reshape has not been called yet: GLUT calls it from the
+    // event loop.
+    const std::map<std::string, double> after_start_up = {
+        {"window_width", 0},
+        {"window_height", 0},
+        {"running", 1},
+        {"view_mode", START_VIEW_MODE},
+        {"speed", START_SPEED},
+        {"phase", 0.0},
+        {"distance", 50.0},
+        {"azimuth", 1.0471973333333333},
+        {"elevation", 0.43633222222222223},
+        {"teapot_x", 5.0},
+        {"teapot_y", 5.0},
+        {"teapot_z", 0.0},
+    };
+    const auto check = [&](const char* name, double value) {
+        const auto expected = after_start_up.find(name);
+        if (std::string(name) == "main_window") {
+            return; // a window id, checked above
+        }
+        if (expected == after_start_up.end()) {
+            ADD_FAILURE() << "scene variable " << name << " (now " << value
+                          << ") has no start value in this test";
+        } else {
+            EXPECT_EQ(value, expected->second) << name;
+        }
+    };
+#define CHECK_START_VALUE(type, name) check(#name, static_cast<double>(name));
+    SCENE_VARIABLES(CHECK_START_VALUE)
+#undef CHECK_START_VALUE
 
     // The panel gives the two live variables their start values.
     ASSERT_NE(panel, nullptr);
@@ -89,15 +109,17 @@ TEST(SceneState, MainWindowReshapedTo640x480)
     EXPECT_EQ(window_height, 480);
 }
 
-// The spinner is the only way the program lets speed change; it keeps it in 0..10.
-TEST(SceneState, SpeedSpinnerClampsTo0Through10)
+// The spinner is the only way the program lets speed change; it keeps it
+// within SPEED_MIN..SPEED_MAX.
+TEST(SceneState, SpeedSpinnerClampsToItsLimits)
 {
     start_program();
     struct Case {
         int set, expected;
     };
-    for (const Case c : {Case{-1, 0}, Case{-1000, 0}, Case{0, 0}, Case{7, 7}, Case{10, 10}, Case{11, 10},
-                         Case{1 << 30, 10}}) {
+    for (const Case c : {Case{SPEED_MIN - 1, SPEED_MIN}, Case{-1000, SPEED_MIN}, Case{SPEED_MIN, SPEED_MIN},
+                         Case{SPEED_MAX - 1, SPEED_MAX - 1}, Case{SPEED_MAX, SPEED_MAX},
+                         Case{SPEED_MAX + 1, SPEED_MAX}, Case{1 << 30, SPEED_MAX}}) {
         SCOPED_TRACE(c.set);
         speed_spinner->set_int_val(c.set);
         EXPECT_EQ(speed, c.expected);

@@ -247,6 +247,7 @@ TEST(Soak, RandomInputInBothWindowsKeepsTheProgramAliveWithFlatMemory)
     RecordProperty("seed", std::to_string(seed));
     RecordProperty("seconds", std::to_string(seconds));
 
+    const LayoutFile layout; // the program reports where its controls are
     ChildProcess demo(DEMO_BINARY);
     XConnection x;
     // Input aimed at a window that has just gone away fails with BadWindow;
@@ -272,14 +273,14 @@ TEST(Soak, RandomInputInBothWindowsKeepsTheProgramAliveWithFlatMemory)
                 return same;
             },
             5s);
-        // Input stays above the Exit button as the panel's picture shows it,
+        // Input stays above the Exit button where the program says it is,
         // or, when that cannot be read, out of the bottom quarter.
         int usable = pg.height() - std::max(pg.height() / 4, 48);
         x.move_pointer(*main_window, 1, 1); // a hovered control changes its colours
         XSync(x.display(), False);
         std::optional<PanelControls> controls;
         std::string why;
-        wait_until([&] { return (controls = find_controls(x.capture(*panel), &why)).has_value(); }, 5s);
+        wait_until([&] { return (controls = controls_from_layout(layout.read(), &why)).has_value(); }, 5s);
         if (controls) {
             usable = controls->exit.top - 4;
         } else {

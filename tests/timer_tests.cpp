@@ -240,11 +240,11 @@ TEST_F(Timer, SpeedChangeTakesEffectFromTheNextTick)
     timer(0);
     const double reached = phase;
     EXPECT_EQ(reached, next_phase(next_phase(0.0, 5), 5));
-    speed_spinner->set_int_val(10);
+    speed_spinner->set_int_val(SPEED_MAX);
     EXPECT_EQ(phase, reached) << "the phase already reached stays";
     timer(0);
     EXPECT_EQ(teapot_x, std::cos(reached) * 5.0);
-    EXPECT_EQ(phase, next_phase(reached, 10));
+    EXPECT_EQ(phase, next_phase(reached, SPEED_MAX));
     speed_spinner->set_int_val(1);
     const double before = phase;
     timer(0);

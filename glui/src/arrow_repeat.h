@@ -5,7 +5,7 @@
 
 #include "panel_input.h"
 
-#include <GL/glui.h>
+class GLUI_Spinner; // only told apart by address here
 
 namespace glui_detail {
 

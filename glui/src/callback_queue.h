@@ -4,8 +4,6 @@
 // Internal to the library.
 #pragma once
 
-#include <GL/glui.h>
-
 #include <utility>
 #include <vector>
 
@@ -13,11 +11,13 @@ namespace glui_detail {
 
 class CallbackQueue {
   public:
-    // The control's callback, with its user id, if it has one.
-    void add(const GLUI_Control& control)
+    using Callback = void (*)(int); // GLUI_Update_CB, spelt out here below the interface
+
+    // A control's callback with its user id; a null callback queues nothing.
+    void add(Callback callback, int id)
     {
-        if (control.callback != nullptr) {
-            pending.emplace_back(control.callback, control.user_id);
+        if (callback != nullptr) {
+            pending.emplace_back(callback, id);
         }
     }
     // Runs and empties the queue. A callback may switch GLUT's window, quit,
@@ -33,7 +33,7 @@ class CallbackQueue {
     }
 
   private:
-    std::vector<std::pair<GLUI_Update_CB, int>> pending;
+    std::vector<std::pair<Callback, int>> pending;
 };
 
 } // namespace glui_detail

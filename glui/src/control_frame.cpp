@@ -15,27 +15,27 @@ float ControlFrame::stretch_width(float natural) const
     return measuring() ? natural : -FLT_MIN;
 }
 
-void ControlFrame::record(const GLUI_Control* control, glui_testing::Part part)
+void ControlFrame::record(const GLUI_Control* control, int part)
 {
     if (measuring()) {
         return;
     }
     const ImVec2 min = ImGui::GetItemRectMin();
     const ImVec2 max = ImGui::GetItemRectMax();
-    glui_testing::Rect r;
+    DrawnRect r;
     r.x = static_cast<int>(std::floor(min.x));
     r.y = static_cast<int>(std::floor(min.y));
     r.w = static_cast<int>(std::ceil(max.x)) - r.x;
     r.h = static_cast<int>(std::ceil(max.y)) - r.y;
-    sinks->rects[control][static_cast<int>(part)] = r;
+    sinks->rects[control][part] = r;
 }
 
-void ControlFrame::notify(const GLUI_Control& control)
+void ControlFrame::notify(void (*callback)(int), int id)
 {
     // The widget already showed the old value in this frame.
     stale_ = true;
     if (!measuring()) {
-        sinks->callbacks.add(control);
+        sinks->callbacks.add(callback, id);
     }
 }
 

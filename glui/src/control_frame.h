@@ -7,18 +7,27 @@
 #include "callback_queue.h"
 #include "keyboard_nav.h"
 
-#include <GL/glui.h>
-#include <GL/glui_testing.h>
-
 #include <imgui.h>
 
 #include <cstddef>
 #include <unordered_map>
 
+class GLUI_Control; // the controls are told apart by address here
+class GLUI_Spinner;
+
 namespace glui_detail {
 
-// Where each control and each of its parts was drawn in the latest frame.
-using ControlRects = std::unordered_map<const GLUI_Control*, std::unordered_map<int, glui_testing::Rect>>;
+// A part of a control as drawn, in the window's pixels from its top left.
+struct DrawnRect {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+};
+
+// Where each control and each of its parts (glui_testing::Part as a number,
+// 0 the whole) was drawn in the latest frame.
+using ControlRects = std::unordered_map<const GLUI_Control*, std::unordered_map<int, DrawnRect>>;
 
 // What a shown frame reports to; a measuring frame (sizing the window) has
 // none of it and reports nothing.
@@ -39,8 +48,9 @@ class ControlFrame {
     // The picture is stale: a value or the focus changed after it was drawn.
     bool stale() const { return stale_; }
 
-    void record(const GLUI_Control* control, glui_testing::Part part = glui_testing::Part::whole);
-    void notify(const GLUI_Control& control); // its value changed: its callback, once the frame is over
+    void record(const GLUI_Control* control, int part = 0);
+    // A control's value changed: its callback (may be null) with its id, once the frame is over.
+    void notify(void (*callback)(int), int id);
     // After a focusable item: true when a key press (Space, Enter) is meant
     // for it in this frame, as a click would be.
     bool focus_stop(StopKind kind);

@@ -6,6 +6,9 @@
 #include "scale.h"
 #include "scaled_drawing.h"
 
+#include <GL/glui.h>
+#include <GL/glui_testing.h>
+
 #include <imgui.h>
 
 #include <algorithm>
@@ -17,6 +20,12 @@
 using glui_detail::ControlFrame;
 using glui_detail::StopKind;
 using glui_testing::Part;
+
+// A part as the frame records it: by number, below the interface's types.
+static int part(Part p)
+{
+    return static_cast<int>(p);
+}
 
 void GLUI_Control::redisplay_panel() const
 {
@@ -35,7 +44,7 @@ void GLUI_Button::draw(ControlFrame& frame)
         ImGui::Button(name.c_str(), ImVec2(frame.stretch_width(std::max(natural, least)), 0));
     frame.record(this);
     if (frame.focus_stop(StopKind::button) || clicked) {
-        frame.notify(*this);
+        frame.notify(callback, user_id);
     }
     ImGui::PopID();
 }
@@ -86,7 +95,7 @@ void GLUI_RadioGroup::draw(ControlFrame& frame)
         const bool clicked = ImGui::RadioButton(b->name.c_str(), value == i);
         frame.record(b);
         if ((frame.focus_stop(StopKind::radio) || clicked) && store(i)) {
-            frame.notify(*this);
+            frame.notify(callback, user_id);
         }
         ImGui::PopID();
     }
@@ -166,7 +175,7 @@ void GLUI_Spinner::commit_text(ControlFrame& frame)
 {
     long long v = 0;
     if (parse_integer(text.data(), &v) && store(v)) {
-        frame.notify(*this);
+        frame.notify(callback, user_id);
     }
     show_value();
 }
@@ -199,7 +208,7 @@ void GLUI_Spinner::draw_field(ControlFrame& frame)
     ImGui::PushID(static_cast<int>(edit_round));
     frame.text_field("##value", text.data(), text.size());
     ImGui::PopID();
-    frame.record(this, Part::spinner_field);
+    frame.record(this, part(Part::spinner_field));
     frame.after_text_field(ImGui::IsItemActive());
     if (ImGui::IsItemDeactivated()) {
         commit_text(frame);
@@ -215,9 +224,9 @@ void GLUI_Spinner::draw_arrow(ControlFrame& frame, int step)
     // Down is pressed on the field: every step takes this one road, so each
     // one's callback is queued like a click's.
     ImGui::ArrowButton(step < 0 ? "##down" : "##up", step < 0 ? ImGuiDir_Down : ImGuiDir_Up);
-    frame.record(this, step < 0 ? Part::spinner_down : Part::spinner_up);
+    frame.record(this, part(step < 0 ? Part::spinner_down : Part::spinner_up));
     if (frame.arrow(this, step) && store(static_cast<long long>(value) + step)) {
-        frame.notify(*this);
+        frame.notify(callback, user_id);
     }
 }
 

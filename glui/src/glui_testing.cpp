@@ -15,7 +15,24 @@ static const glui_detail::Panel* panel_of(const GLUI* panel)
 bool control_rect(const GLUI* panel, const GLUI_Control* control, Rect* out, Part part)
 {
     const glui_detail::Panel* p = panel_of(panel);
-    return p != nullptr && out != nullptr && p->rect(control, part, out);
+    glui_detail::DrawnRect r;
+    if (p == nullptr || out == nullptr || !p->rect(control, static_cast<int>(part), &r)) {
+        return false;
+    }
+    *out = {r.x, r.y, r.w, r.h};
+    return true;
+}
+
+std::vector<GLUI_Control*> controls(const GLUI* panel)
+{
+    const glui_detail::Panel* p = panel_of(panel);
+    std::vector<GLUI_Control*> all;
+    if (p != nullptr) {
+        for (const auto& c : p->all_controls()) {
+            all.push_back(c.get());
+        }
+    }
+    return all;
 }
 
 long frame_count(const GLUI* panel)

@@ -315,6 +315,9 @@ void Panel::run_frame(bool show)
         if (show) {
             ImGui::Render();
             draw_frame();
+            if (layout_report) {
+                layout_report->after_frame(controls, rects);
+            }
         } else {
             ImGui::EndFrame();
         }
@@ -358,13 +361,13 @@ void Panel::fit_window()
     glutPostRedisplay();
 }
 
-bool Panel::rect(const GLUI_Control* control, glui_testing::Part part, glui_testing::Rect* out) const
+bool Panel::rect(const GLUI_Control* control, int part, DrawnRect* out) const
 {
     auto c = rects.find(control);
     if (c == rects.end()) {
         return false;
     }
-    auto r = c->second.find(static_cast<int>(part));
+    auto r = c->second.find(part);
     if (r == c->second.end()) {
         return false;
     }

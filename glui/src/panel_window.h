@@ -8,11 +8,11 @@
 #include "control_frame.h"
 #include "glut_platform.h"
 #include "keyboard_nav.h"
+#include "layout_report.h"
 #include "panel_input.h"
 #include "window_hints.h"
 
-#include <GL/glui.h>
-#include <GL/glui_testing.h>
+#include <GL/glui.h> // the door up: the panel draws each control through its virtual draw
 
 #include <imgui.h>
 
@@ -52,8 +52,9 @@ class Panel : private InputHost {
     long frames() const { return frame_count; }
 
     // For glui_testing.
-    bool rect(const GLUI_Control* control, glui_testing::Part part, glui_testing::Rect* out) const;
+    bool rect(const GLUI_Control* control, int part, DrawnRect* out) const;
     bool repeat_pending() const { return arrows->pending(); }
+    const std::vector<std::unique_ptr<GLUI_Control>>& all_controls() const { return controls; }
 
   private:
     // What the input side asks (InputHost).
@@ -81,7 +82,8 @@ class Panel : private InputHost {
     ImGuiContext* measure_ctx = nullptr;                 // lays the controls out to size the window
     std::vector<std::unique_ptr<GLUI_Control>> controls; // in the order added
     ControlRects rects;                                  // of the latest frame
-    CallbackQueue callbacks;                             // run once the frame (or repeat step) is over
+    std::unique_ptr<LayoutReport> layout_report = LayoutReport::if_asked(); // only when a test asks
+    CallbackQueue callbacks; // run once the frame (or repeat step) is over
     std::unique_ptr<KeyboardNav> nav;
     std::unique_ptr<ArrowRepeat> arrows;
     std::unique_ptr<PanelInput> in;

@@ -90,13 +90,20 @@ testing::AssertionResult Demo::wait_for_panel()
     }
     panel_window = *w;
     x.move_pointer(main_window, 320, 240);
+    std::vector<ReportedPart> reported;
+    if (!wait_until([&] { return !(reported = layout.read()).empty(); }, SHOW_DEADLINE)) {
+        return testing::AssertionFailure() << "the program never reported its panel's layout";
+    }
     std::string why;
-    std::optional<PanelControls> found;
-    if (!wait_until([&] { return (found = find_controls(panel_picture(), &why)).has_value(); },
-                    SHOW_DEADLINE)) {
-        return testing::AssertionFailure() << "the panel's controls were not found: " << why;
+    const std::optional<PanelControls> found = controls_from_layout(reported, &why);
+    if (!found) {
+        return testing::AssertionFailure() << why;
     }
     controls = *found;
+    // Reported once drawn; shown on the screen a moment later.
+    if (!wait_until([&] { return selected_view(panel_picture(), controls) >= 0; }, CHANGE_DEADLINE)) {
+        return testing::AssertionFailure() << "the panel's picture never showed a view selected";
+    }
     return testing::AssertionSuccess();
 }
 

@@ -55,8 +55,10 @@ class Demo {
     // must not be drawn looks like from outside.
     testing::AssertionResult stays(const Image& from, std::chrono::milliseconds interval = STILL_INTERVAL);
 
-    // Waits for the "GLUI test" window and its first frame, and finds its
-    // controls (with the pointer over the main window, so none is hovered).
+    // Waits for the "GLUI test" window and its first frame, and takes its
+    // controls from the layout the program reports (with the pointer over
+    // the main window, so none is hovered). A control the tests need and
+    // the program does not have fails at once, naming both.
     testing::AssertionResult wait_for_panel();
     Image panel_picture() { return x.capture(panel_window); }
     // A left click on the middle of a control; the pointer then goes back
@@ -80,6 +82,7 @@ class Demo {
     void tap_main(unsigned long keysym);
     void click_main(int x_pos, int y_pos, unsigned button);
 
+    LayoutFile layout; // before the process: the program reports to it
     ChildProcess process;
     XConnection x;
     Window main_window = 0;

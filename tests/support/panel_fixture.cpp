@@ -2,7 +2,11 @@
 // panel per test, and XTest input aimed at the panel's controls.
 #include "panel_fixture.h"
 
+#include "scene.h"
+
 #include <GL/freeglut.h>
+
+#include <algorithm>
 
 std::vector<Call> calls;
 const int* watched = nullptr;
@@ -21,6 +25,25 @@ std::vector<int> call_ids()
         ids.push_back(c.id);
     }
     return ids;
+}
+
+testing::AssertionResult calls_are(const std::vector<int>& expected)
+{
+    const std::vector<int> got = call_ids();
+    const auto [g, e] = std::mismatch(got.begin(), got.end(), expected.begin(), expected.end());
+    if (g == got.end() && e == expected.end()) {
+        return testing::AssertionSuccess();
+    }
+    auto failure = testing::AssertionFailure();
+    failure << got.size() << " calls where " << expected.size()
+            << " were expected; the first to differ, call " << (g - got.begin()) + 1 << ", ";
+    if (g == got.end()) {
+        return failure << "is missing (id " << *e << " expected)";
+    }
+    if (e == expected.end()) {
+        return failure << "is one too many (id " << *g << ")";
+    }
+    return failure << "has id " << *g << " where " << *e << " was expected";
 }
 
 static int ensure_main_window()
@@ -46,6 +69,8 @@ static int ensure_main_window()
     return window;
 }
 
+PanelTest::PanelTest() : view_mode(::view_mode), speed(::speed) {}
+
 void PanelTest::SetUp()
 {
     main_window = ensure_main_window();
@@ -59,6 +84,11 @@ void PanelTest::TearDown()
 {
     // The library hands panels out for good; the tests end them so that the
     // next test's panel is alone on the screen.
+    if (panel == ::panel) {
+        ::panel = nullptr; // the program's handles of it go with it
+        ::view_radio = nullptr;
+        ::speed_spinner = nullptr;
+    }
     delete panel;
     panel = nullptr;
     if (xwin != 0) {
@@ -74,20 +104,31 @@ GLUI* PanelTest::new_panel(int px, int py)
     return panel;
 }
 
+// The control of `kind` reporting `id`, the nth of them in the order added;
+// a failure names what the program's panel lacks.
+template <class Kind> Kind* demo_control(const GLUI* panel, int id, const char* what, int nth = 0)
+{
+    for (GLUI_Control* c : glui_testing::controls(panel)) {
+        auto* k = dynamic_cast<Kind*>(c);
+        if (k != nullptr && c->user_id == id && nth-- == 0) {
+            return k;
+        }
+    }
+    ADD_FAILURE() << "the program's panel has no " << what;
+    return nullptr;
+}
+
 void PanelTest::build_demo_panel()
 {
-    new_panel();
-    start = panel->add_button("Start / Stop", ID_START_STOP, record_call);
-    panel->add_separator();
-    radio = panel->add_radiogroup(&view_mode, ID_VIEW_MODE, record_call);
-    r2d = panel->add_radiobutton_to_group(radio, "2D");
-    r3d = panel->add_radiobutton_to_group(radio, "3D");
-    radio->set_int_val(1);
-    spinner = panel->add_spinner("Speed", GLUI_SPINNER_INT, &speed, ID_SPEED, record_call);
-    spinner->set_int_limits(0, 10, GLUI_LIMIT_CLAMP);
-    spinner->set_int_val(5);
-    panel->add_separator();
-    exit_button = panel->add_button("Exit", ID_EXIT, record_call);
+    build_panel(record_call);
+    panel = ::panel;
+    title = "GLUI test";
+    radio = view_radio;
+    spinner = speed_spinner;
+    start = demo_control<GLUI_Button>(panel, ID_START_STOP, "button with id ID_START_STOP");
+    r2d = demo_control<GLUI_RadioButton>(panel, ID_VIEW_MODE, "first radio button of ID_VIEW_MODE");
+    r3d = demo_control<GLUI_RadioButton>(panel, ID_VIEW_MODE, "second radio button of ID_VIEW_MODE", 1);
+    exit_button = demo_control<GLUI_Button>(panel, ID_EXIT, "button with id ID_EXIT");
 }
 
 void PanelTest::pump_events()
@@ -151,11 +192,11 @@ void PanelTest::tap(unsigned long keysym)
     x.tap(keysym);
 }
 
-bool PanelTest::click_exit_and_wait()
+bool PanelTest::click_exit_and_wait(std::chrono::milliseconds deadline)
 {
     const size_t before = calls.size();
     click(exit_button);
-    return wait([&] { return calls.size() > before && calls.back().id == ID_EXIT; });
+    return wait([&] { return calls.size() > before && calls.back().id == ID_EXIT; }, deadline);
 }
 
 bool PanelTest::wait_for_drawn(long frames)

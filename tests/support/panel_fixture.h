@@ -1,14 +1,14 @@
-// Shared set-up for the panel library's tests: GLUT and a main window, a
-// panel laid out like the demo's, XTest input aimed at its controls, and a
-// log of the callbacks with the live variable's value at each call.
+// Shared set-up for the panel library's tests: GLUT and a main window, the
+// demo's own panel (or one a test builds), XTest input aimed at its controls,
+// and a log of the callbacks with the live variable's value at each call.
 #pragma once
 
 #include "geometry.h"
 #include "wait.h"
 #include "x11.h"
 
-// The program's ids, from its header only: nothing of the program is linked.
-#include "../../src/controls.h"
+// The program's ids and limits; build_demo_panel calls its build_panel.
+#include "controls.h"
 
 #include <GL/glui.h>
 #include <GL/glui_testing.h>
@@ -40,15 +40,21 @@ extern const int* watched; // read by record_call, may be null
 
 std::vector<int> call_ids();
 
+// Whether the callbacks' ids are `expected`; a failure names the first call
+// that differs and both counts, not the whole lists.
+testing::AssertionResult calls_are(const std::vector<int>& expected);
+
 class PanelTest : public testing::Test {
   protected:
+    PanelTest();
     void SetUp() override;
     void TearDown() override;
 
     // A panel titled uniquely for this test at (x, y); the main window stays current.
     GLUI* new_panel(int x = 100, int y = 100);
-    // The demo's panel: Start / Stop, separator, 2D / 3D, Speed 0..10, separator, Exit,
-    // with the program's ids; Exit doubles as the sentinel of click_exit_and_wait().
+    // The demo's panel, built by the program's own build_panel with every
+    // callback going to record_call; its controls are then found by the
+    // program's ids. Exit doubles as the sentinel of click_exit_and_wait().
     void build_demo_panel();
     // Waits until the panel window is mapped, drawn and found on the X side.
     void show();
@@ -65,7 +71,7 @@ class PanelTest : public testing::Test {
     void tap(unsigned long keysym);     // one XTest tap
     // Clicks Exit and waits for its callback, so that everything sent before
     // has been handled; returns false at the deadline.
-    bool click_exit_and_wait();
+    bool click_exit_and_wait(std::chrono::milliseconds deadline = 10s);
     // A region of the panel window as the screen shows it.
     Image pixels(const Box& r);
     // Waits until the region's picture differs from `before`.
@@ -82,8 +88,8 @@ class PanelTest : public testing::Test {
     GLUI_RadioButton* r3d = nullptr;
     GLUI_Spinner* spinner = nullptr;
     GLUI_Button* exit_button = nullptr;
-    int view_mode = 0;
-    int speed = 0;
+    int& view_mode; // the program's live variables, which the demo's panel writes
+    int& speed;
     std::string title;
 };
 

@@ -1,13 +1,152 @@
-// Connected patches of non-background pixels, sorted into the panel's
-// controls by their size and place.
+// The program's report of its panel's layout, read into the controls the
+// tests know; and connected patches of non-background pixels, sorted into
+// the panel's controls by their size and place.
 #include "panel_layout.h"
 
+#include "controls.h"
+
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <tuple>
 #include <vector>
+
+LayoutFile::LayoutFile()
+{
+    static std::atomic<int> serial{0};
+    path = (std::filesystem::temp_directory_path() /
+            ("teapot-demo-layout-" + std::to_string(getpid()) + "-" + std::to_string(++serial)))
+               .string();
+    setenv("GLUI_TESTING_LAYOUT", path.c_str(), 1);
+}
+
+LayoutFile::~LayoutFile()
+{
+    std::remove(path.c_str());
+    std::remove((path + ".partial").c_str());
+}
+
+std::vector<ReportedPart> LayoutFile::read() const
+{
+    std::ifstream in(path);
+    std::vector<ReportedPart> layout;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        ReportedPart p;
+        int x = 0;
+        int y = 0;
+        int w = 0;
+        int h = 0;
+        if (fields >> p.kind >> p.id >> p.part >> x >> y >> w >> h) {
+            fields.get(); // the space before the name
+            std::getline(fields, p.name);
+            p.box = {x, y, x + w - 1, y + h - 1};
+            layout.push_back(p);
+        }
+    }
+    return layout;
+}
+
+namespace {
+
+// The kind and id of each control PanelControls holds.
+struct KnownControl {
+    const char* kind;
+    int id;
+};
+constexpr KnownControl KNOWN[] = {
+    {"button", ID_START_STOP}, {"radiogroup", ID_VIEW_MODE}, {"radiobutton", ID_VIEW_MODE},
+    {"spinner", ID_SPEED},     {"button", ID_EXIT},          {"separator", -1},
+};
+
+bool known(const ReportedPart& p)
+{
+    return std::any_of(std::begin(KNOWN), std::end(KNOWN),
+                       [&](const KnownControl& k) { return p.kind == k.kind && p.id == k.id; });
+}
+
+const ReportedPart* find_part(const std::vector<ReportedPart>& layout, const char* kind, int id, int part,
+                              int nth = 0)
+{
+    for (const ReportedPart& p : layout) {
+        if (p.kind == kind && p.id == id && p.part == part && nth-- == 0) {
+            return &p;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::optional<PanelControls> controls_from_layout(const std::vector<ReportedPart>& layout, std::string* why)
+{
+    constexpr int FIELD = 1; // glui_testing::Part::spinner_field and the arrows after it
+    constexpr int DOWN = 2;
+    constexpr int UP = 3;
+    struct Wanted {
+        const char* what;
+        const ReportedPart* found;
+        Box PanelControls::*place;
+    };
+    const Wanted wanted[] = {
+        {"button Start / Stop (id ID_START_STOP)", find_part(layout, "button", ID_START_STOP, 0),
+         &PanelControls::start_stop},
+        {"the 2D radio button (value 0 of group ID_VIEW_MODE)",
+         find_part(layout, "radiobutton", ID_VIEW_MODE, 0), &PanelControls::radio_2d},
+        {"the 3D radio button (value 1 of group ID_VIEW_MODE)",
+         find_part(layout, "radiobutton", ID_VIEW_MODE, 0, 1), &PanelControls::radio_3d},
+        {"the Speed spinner's field (id ID_SPEED)", find_part(layout, "spinner", ID_SPEED, FIELD),
+         &PanelControls::speed_field},
+        {"the Speed spinner's down arrow", find_part(layout, "spinner", ID_SPEED, DOWN),
+         &PanelControls::speed_down},
+        {"the Speed spinner's up arrow", find_part(layout, "spinner", ID_SPEED, UP),
+         &PanelControls::speed_up},
+        {"button Exit (id ID_EXIT)", find_part(layout, "button", ID_EXIT, 0), &PanelControls::exit},
+    };
+    PanelControls controls{};
+    std::ostringstream missing;
+    for (const Wanted& w : wanted) {
+        if (w.found != nullptr) {
+            controls.*w.place = w.found->box;
+        } else {
+            missing << (missing.tellp() > 0 ? ", " : "") << w.what;
+        }
+    }
+    if (missing.tellp() == 0) {
+        return controls;
+    }
+    if (why != nullptr) {
+        std::ostringstream os;
+        os << "the program's layout has no " << missing.str() << "; it has:";
+        for (const ReportedPart& p : layout) {
+            os << " " << p.kind << " " << p.id << " \"" << p.name << "\" (part " << p.part << ");";
+        }
+        if (layout.empty()) {
+            os << " nothing";
+        }
+        *why = os.str();
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> unknown_controls(const std::vector<ReportedPart>& layout)
+{
+    std::vector<std::string> unknown;
+    for (const ReportedPart& p : layout) {
+        if (p.part == 0 && !known(p)) {
+            unknown.push_back(p.kind + " " + std::to_string(p.id) + " \"" + p.name + "\"");
+        }
+    }
+    return unknown;
+}
 
 namespace {
 
@@ -117,6 +256,25 @@ bool points_down(const Image& image, const Box& box)
 }
 
 } // namespace
+
+Image only_known_controls(const Image& panel, const std::vector<ReportedPart>& layout)
+{
+    constexpr int MARGIN = 2; // a control's border may be drawn just outside its box
+    const Rgb background = commonest(panel);
+    Image masked = panel;
+    for (int y = 0; y < panel.height; ++y) {
+        for (int x = 0; x < panel.width; ++x) {
+            const bool inside = std::any_of(layout.begin(), layout.end(), [&](const ReportedPart& p) {
+                return known(p) && p.kind != "separator" && x >= p.box.left - MARGIN &&
+                       x <= p.box.right + MARGIN && y >= p.box.top - MARGIN && y <= p.box.bottom + MARGIN;
+            });
+            if (!inside) {
+                masked.pixels[static_cast<size_t>(y) * panel.width + x] = background;
+            }
+        }
+    }
+    return masked;
+}
 
 std::optional<PanelControls> find_controls(const Image& panel, std::string* why)
 {

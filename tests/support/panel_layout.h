@@ -1,12 +1,14 @@
-// Finding the control panel's controls in a capture of its window, from the
-// shapes its pixels make, so end-to-end tests can click them without any
-// knowledge of the panel library's code.
+// Where the control panel's controls are: as the program reports them when a
+// test asks (the panel library's GLUI_TESTING_LAYOUT), which is how the
+// end-to-end tests find what they click, and as a user's eye finds them in a
+// capture, from the shapes its pixels make, for the tests of the layout.
 #pragma once
 
 #include "image.h"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // Every control of the panel as a box in the panel window's pixels.
 struct PanelControls {
@@ -18,6 +20,45 @@ struct PanelControls {
     Box speed_up;    // the spinner's arrow whose triangle points up
     Box exit;        // the wide button at the bottom
 };
+
+// One line of the layout the program reports: a drawn part of a control.
+struct ReportedPart {
+    std::string kind; // button, separator, radiogroup, radiobutton, spinner
+    int id = -1;      // the control's id, as the program gave it
+    int part = 0;     // glui_testing::Part as a number, 0 the whole
+    Box box{};        // in the panel window's pixels
+    std::string name; // the label
+};
+
+// While one lives, programs started from this process report their panel's
+// layout to a file of its own (GLUI_TESTING_LAYOUT in the environment).
+class LayoutFile {
+  public:
+    LayoutFile();
+    ~LayoutFile();
+    LayoutFile(const LayoutFile&) = delete;
+    LayoutFile& operator=(const LayoutFile&) = delete;
+    // The latest layout written; empty before the panel's first frame.
+    std::vector<ReportedPart> read() const;
+
+  private:
+    std::string path;
+};
+
+// The controls the tests know (PanelControls), by the program's ids: the
+// two buttons, the view choice's buttons in the order of their values, the
+// spinner's parts. On failure `why` says what was expected and found.
+std::optional<PanelControls> controls_from_layout(const std::vector<ReportedPart>& layout,
+                                                  std::string* why = nullptr);
+
+// Each control of the layout that PanelControls has no place for, as
+// `kind id "name"`; separators are known.
+std::vector<std::string> unknown_controls(const std::vector<ReportedPart>& layout);
+
+// The capture with every pixel outside the known controls' reported boxes
+// painted its background colour, so the eye below looks only where the
+// program says the known controls are.
+Image only_known_controls(const Image& panel, const std::vector<ReportedPart>& layout);
 
 // Reads the layout from a capture taken while the pointer is elsewhere (a
 // hovered control changes its colours). The background is the commonest

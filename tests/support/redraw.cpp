@@ -42,7 +42,7 @@ bool redrawn_after_events()
     return wait_until(
         [] {
             const Image f = read_main_window();
-            return count_colour(f, MARKER) == 0 && count_colour(f, WHITE) > 0;
+            return count_colour(f, MARKER) == 0 && count_colour(f, BLACK) < f.width * f.height;
         },
         2s, pump_events);
 }

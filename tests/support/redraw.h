@@ -15,7 +15,8 @@ Image read_main_window(bool with_depth = false);
 void mark_main_window();
 
 // Runs GLUT's event loop until the program has drawn a frame over the marker
-// (no marker pixel left and some white axis pixel shown), within a deadline.
+// (no marker pixel left, and something drawn on the black: a bare clear, as
+// the r key makes before its redraw, is no frame), within a deadline.
 bool redrawn_after_events();
 
 // Runs a few passes of GLUT's event loop, enough to answer any pending redraw

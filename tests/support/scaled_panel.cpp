@@ -95,24 +95,29 @@ std::optional<PanelControls> find_scaled_controls(const Image& panel, int factor
 
 testing::AssertionResult wait_for_scaled_panel(Demo& demo, int factor)
 {
-    if (factor == 1) {
-        return demo.wait_for_panel();
+    // The program reports its controls in the pixels it draws at any scale.
+    auto found = demo.wait_for_panel();
+    if (!found) {
+        return found << " (at " << factor << "x)";
     }
-    auto w = demo.x.wait_for_window("GLUI test", SHOW_DEADLINE);
-    if (!w) {
-        return testing::AssertionFailure() << "no \"GLUI test\" window within the deadline";
-    }
-    demo.panel_window = *w;
-    demo.x.move_pointer(demo.main_window, 320, 240);
+    return found;
+}
+
+testing::AssertionResult see_scaled_controls(Demo& demo, int factor, PanelControls* seen)
+{
     std::string why;
     std::optional<PanelControls> found;
     if (!wait_until(
-            [&] { return (found = find_scaled_controls(demo.panel_picture(), factor, &why)).has_value(); },
-            SHOW_DEADLINE)) {
+            [&] {
+                found = find_scaled_controls(only_known_controls(demo.panel_picture(), demo.layout.read()),
+                                             factor, &why);
+                return found.has_value();
+            },
+            CHANGE_DEADLINE)) {
         return testing::AssertionFailure()
-               << "the panel's controls were not found at " << factor << "x: " << why;
+               << "the eye did not find the panel's controls at " << factor << "x: " << why;
     }
-    demo.controls = *found;
+    *seen = *found;
     return testing::AssertionSuccess();
 }
 

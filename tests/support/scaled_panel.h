@@ -1,7 +1,7 @@
 // The built program at a desktop scale: the scale set through the test
 // display's X resources (as a desktop does) or GLUI_SCALE, the program's
-// standard error kept for reading, and the panel's controls found in a
-// picture drawn at a whole-number scale.
+// standard error kept for reading, and the panel's controls found by eye in
+// a picture drawn at a whole-number scale.
 #pragma once
 
 #include "demo.h"
@@ -45,8 +45,13 @@ std::string read_text_file(const std::string& path);
 // there scaled back to the picture.
 std::optional<PanelControls> find_scaled_controls(const Image& panel, int factor, std::string* why = nullptr);
 
-// Demo::wait_for_panel for a panel drawn at `factor`.
+// Demo::wait_for_panel for a panel drawn at `factor`; a failure names it.
 testing::AssertionResult wait_for_scaled_panel(Demo& demo, int factor);
+
+// The known controls as a user's eye finds them in the panel drawn at
+// `factor`, looking only where the program reports them (find_scaled_controls
+// on only_known_controls), into `seen`; for the tests of how the panel looks.
+testing::AssertionResult see_scaled_controls(Demo& demo, int factor, PanelControls* seen);
 
 // Whether a panel window of size `panel` is drawn at `factor`: the panel
 // is about 190 x 187 pixels at scale 1 with the fonts Debian installs.

@@ -1,4 +1,5 @@
-// A copy of every scene variable and of the panel controls' values, for
+// A copy of every scene variable (SCENE_VARIABLES in scene.h, so a new one
+// is copied without a change here) and of the panel controls' values, for
 // tests that an action changed exactly what it should and nothing else.
 #pragma once
 
@@ -10,46 +11,41 @@
 #include <ostream>
 
 struct SceneSnapshot {
-    int main_window, window_width, window_height, running, view_mode, speed;
-    double phase, distance, azimuth, elevation, teapot_x, teapot_y, teapot_z;
-    int radio_value, spinner_value;
+#define SNAPSHOT_FIELD(type, name) type name;
+    SCENE_VARIABLES(SNAPSHOT_FIELD)
+#undef SNAPSHOT_FIELD
+    int radio_value;
+    int spinner_value;
 
     bool operator==(const SceneSnapshot& o) const
     {
         // Doubles compared exactly: an action that should not touch a value
         // must leave every bit of it.
-        return main_window == o.main_window && window_width == o.window_width &&
-               window_height == o.window_height && running == o.running && view_mode == o.view_mode &&
-               speed == o.speed && phase == o.phase && distance == o.distance && azimuth == o.azimuth &&
-               elevation == o.elevation && teapot_x == o.teapot_x && teapot_y == o.teapot_y &&
-               teapot_z == o.teapot_z && radio_value == o.radio_value && spinner_value == o.spinner_value;
+        bool same = radio_value == o.radio_value && spinner_value == o.spinner_value;
+#define SAME_FIELD(type, name) same = same && this->name == o.name;
+        SCENE_VARIABLES(SAME_FIELD)
+#undef SAME_FIELD
+        return same;
     }
 };
 
 inline SceneSnapshot snapshot_scene()
 {
-    return {main_window,
-            window_width,
-            window_height,
-            running,
-            view_mode,
-            speed,
-            phase,
-            distance,
-            azimuth,
-            elevation,
-            teapot_x,
-            teapot_y,
-            teapot_z,
-            view_radio->get_int_val(),
-            speed_spinner->get_int_val()};
+    SceneSnapshot s{};
+#define COPY_FIELD(type, name) s.name = ::name;
+    SCENE_VARIABLES(COPY_FIELD)
+#undef COPY_FIELD
+    // 0 before start-up has built the panel.
+    s.radio_value = view_radio != nullptr ? view_radio->get_int_val() : 0;
+    s.spinner_value = speed_spinner != nullptr ? speed_spinner->get_int_val() : 0;
+    return s;
 }
 
 inline std::ostream& operator<<(std::ostream& os, const SceneSnapshot& s)
 {
-    return os << std::setprecision(17) << "{window " << s.main_window << " " << s.window_width << "x"
-              << s.window_height << ", running " << s.running << ", view_mode " << s.view_mode << ", speed "
-              << s.speed << ", phase " << s.phase << ", distance " << s.distance << ", azimuth " << s.azimuth
-              << ", elevation " << s.elevation << ", teapot (" << s.teapot_x << ", " << s.teapot_y << ", "
-              << s.teapot_z << "), radio " << s.radio_value << ", spinner " << s.spinner_value << "}";
+    os << std::setprecision(17) << "{";
+#define PRINT_FIELD(type, name) os << #name " " << s.name << ", ";
+    SCENE_VARIABLES(PRINT_FIELD)
+#undef PRINT_FIELD
+    return os << "radio " << s.radio_value << ", spinner " << s.spinner_value << "}";
 }

@@ -5,6 +5,16 @@
 
 #include <GL/glui.h>
 
+#include <vector>
+
+// A test of a program run as a child process sets GLUI_TESTING_LAYOUT=FILE in
+// its environment: after every shown frame that moved a control, the panel
+// then rewrites FILE whole, one line per drawn part of a control,
+//   KIND ID PART X Y W H NAME
+// (KIND button, separator, radiogroup, radiobutton or spinner; PART a Part
+// below as a number; the box as control_rect gives it; NAME to the line's
+// end). Unset, as it is for users, the panel writes nothing.
+
 namespace glui_testing {
 
 // A rectangle in the panel window's pixels, origin at the top-left corner.
@@ -28,6 +38,10 @@ enum class Part {
 // Where `control` of `panel` was drawn in the panel's latest frame. False
 // before the panel's first frame, or when the control has no such part.
 bool control_rect(const GLUI* panel, const GLUI_Control* control, Rect* out, Part part = Part::whole);
+
+// The panel's controls in the order added (a radio group's buttons after
+// it), for a test to find one of a program's controls by its id or name.
+std::vector<GLUI_Control*> controls(const GLUI* panel);
 
 // Frames the panel has run so far: one per mouse button event and per key
 // event that its controls look at (typed characters wait for the next
