@@ -12,6 +12,7 @@
 #include "theme.h"
 #include "x_display.h"
 
+#include <GL/glui_renderer_limit.h>
 #include <backends/imgui_impl_opengl2.h>
 
 #include <algorithm>
@@ -237,24 +238,17 @@ bool Panel::window_size(int* w, int* h) const
 
 bool Panel::drawable(int w, int h)
 {
-    // A frame larger than the renderer's viewport crashes it (llvmpipe:
-    // beyond 16384 pixels); asked once, in the panel's context.
-    static GLint limit[2] = {0, 0};
-    if (limit[0] == 0) {
-        glGetIntegerv(GL_MAX_VIEWPORT_DIMS, limit);
-    }
-    if (limit[0] <= 0 || limit[1] <= 0 || (w <= limit[0] && h <= limit[1])) {
+    const GLUI_WindowSize fit = glui_within_renderer_limit(w, h); // asked in the panel's context
+    if (fit.width == w && fit.height == h) {
         return true;
     }
-    const int new_width = std::min(w, static_cast<int>(limit[0]));
-    const int new_height = std::min(h, static_cast<int>(limit[1]));
     if (!told_too_large) {
         told_too_large = true;
         say("a %dx%d panel window is larger than the renderer can draw; shrinking it to %dx%d", w, h,
-            new_width, new_height);
+            fit.width, fit.height);
     }
     WindowScope keep(window_id);
-    glutReshapeWindow(new_width, new_height);
+    glutReshapeWindow(fit.width, fit.height);
     return false;
 }
 

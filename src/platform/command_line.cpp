@@ -4,7 +4,7 @@
 // bits X keeps (and negates INT_MIN), and freeglut waits for each window to be
 // mapped, which an iconic window under a window manager never is until the
 // user restores it; both are mended here, the rest is left to freeglut.
-#include "command_line.h"
+#include "platform/command_line.h"
 
 #include "startup.h"
 #include "usage_text.h"

@@ -1,10 +1,12 @@
 // The program's Xlib calls, on the X window behind the current GL drawable
 // and through the display connection that GLX (and so freeglut) uses.
-#include "window_system.h"
+#include "platform/window_system.h"
 
+#include "scene.h"
 #include "window_icon.h"
 
 #include <GL/freeglut.h>
+#include <GL/glui.h>
 #include <GL/glx.h>
 #include <X11/Xatom.h>
 #include <X11/Xproto.h>
@@ -17,7 +19,7 @@
 #include <string>
 #include <vector>
 
-void set_window_class()
+static void set_window_class()
 {
     Display* display = glXGetCurrentDisplay();
     const GLXDrawable window = glXGetCurrentDrawable();
@@ -31,7 +33,7 @@ void set_window_class()
     XFlush(display);
 }
 
-void set_window_icon()
+static void set_window_icon()
 {
     Display* display = glXGetCurrentDisplay();
     const GLXDrawable window = glXGetCurrentDrawable();
@@ -46,7 +48,7 @@ void set_window_icon()
     XFlush(display);
 }
 
-bool window_manager_running()
+static bool window_manager_running()
 {
     Display* display = glXGetCurrentDisplay();
     const GLXDrawable window = glXGetCurrentDrawable();
@@ -58,6 +60,23 @@ bool window_manager_running()
     XGetWindowAttributes(display, window, &attributes);
     const std::string selection = "WM_S" + std::to_string(XScreenNumberOfScreen(attributes.screen));
     return XGetSelectionOwner(display, XInternAtom(display, selection.c_str(), False)) != None;
+}
+
+void label_main_window()
+{
+    set_window_class();
+    set_window_icon();
+}
+
+void iconify_windows_if_asked(bool iconic)
+{
+    if (!iconic || !window_manager_running()) {
+        return;
+    }
+    glutSetWindow(panel->get_glut_window_id());
+    glutIconifyWindow();
+    glutSetWindow(main_window);
+    glutIconifyWindow();
 }
 
 static Window stale_check_window = None;     // named by the root, gone: seen while glutInit runs
@@ -140,7 +159,7 @@ static void main_window_status(int state)
     }
 }
 
-void end_with_main_window()
+void end_program_when_main_window_destroyed()
 {
     main_x_window = glXGetCurrentDrawable();
     glutWindowStatusFunc(main_window_status);
