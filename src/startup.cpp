@@ -8,6 +8,7 @@
 #include "animation.h"
 #include "controls.h"
 #include "platform/command_line.h"
+#include "platform/process.h"
 #include "platform/window_size.h"
 #include "platform/window_system.h"
 #include "scene.h"
@@ -18,9 +19,11 @@
 
 void start_up(int* argc, char** argv)
 {
+    ignore_broken_pipes_and_watch_memory(); // mend: a reader gone, memory short
     // Mend: --help, --version, every -geometry value checked and completed,
     // -iconic kept for the end of start-up.
     const ProgramOptions options = read_command_line(argc, argv);
+    own_standard_descriptors(); // mend: 0, 1 or 2 closed, before anything opens
 
     // Set before glutInit so that -geometry on the command line still wins.
     glutInitWindowPosition(MAIN_WINDOW_X, MAIN_WINDOW_Y);
@@ -28,7 +31,7 @@ void start_up(int* argc, char** argv)
     tolerate_stale_window_manager_check(argv[0]); // mend: a window manager that died
     glutInit(argc, argv);
     stop_tolerating_stale_window_manager_check();
-    fit_asked_window_to_screen(); // mend: off the screen, or larger than it
+    fit_asked_window_to_screen(options.geometry); // mend: beyond X, off the screen, or larger than it
 
     // RGB and single-buffered are both 0: a depth buffer is all that is asked.
     glutInitDisplayMode(GLUT_DEPTH);

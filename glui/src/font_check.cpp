@@ -3,6 +3,8 @@
 // something and loads every glyph the atlas may rasterise.
 #include "font_check.h"
 
+#include "memory.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <imgui.h>
@@ -33,6 +35,16 @@ static std::string printed(const char* format, long value)
     char text[96];
     std::snprintf(text, sizeof text, format, value);
     return text;
+}
+
+// FreeType's answer, with memory running out taken for what it is rather
+// than for a damaged font.
+static FT_Error checked(FT_Error error)
+{
+    if (error == FT_Err_Out_Of_Memory) {
+        out_of_memory("FreeType", 0);
+    }
+    return error;
 }
 
 // The whole file, or nothing and why. O_NONBLOCK so that opening a FIFO or
@@ -89,8 +101,8 @@ static bool glyphs_load(FT_Face face, std::string* why)
             }
             continue;
         }
-        if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP) != 0 ||
-            FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) {
+        if (checked(FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP)) != 0 ||
+            checked(FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL)) != 0) {
             *why = printed("glyph for U+%04lX does not load", static_cast<long>(c));
             return false;
         }
@@ -109,7 +121,7 @@ static bool face_usable(FT_Library library, const FontBytes& bytes, int index, f
     const auto size = static_cast<FT_Long>(bytes.size);
     FT_Face face = nullptr;
     // Index -1 opens nothing but says how many faces there are.
-    if (FT_New_Memory_Face(library, data, size, -1, &face) != 0) {
+    if (checked(FT_New_Memory_Face(library, data, size, -1, &face)) != 0) {
         *why = "not a font FreeType reads";
         return false;
     }
@@ -119,7 +131,7 @@ static bool face_usable(FT_Library library, const FontBytes& bytes, int index, f
         *why = printed("has no face %ld", index) + printed(" (%ld in the file)", faces);
         return false;
     }
-    if (FT_New_Memory_Face(library, data, size, index, &face) != 0) {
+    if (checked(FT_New_Memory_Face(library, data, size, index, &face)) != 0) {
         *why = "not a font FreeType reads";
         return false;
     }
@@ -146,7 +158,7 @@ std::optional<FontBytes> read_checked_font(const std::string& path, int index, f
         return std::nullopt;
     }
     FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) != 0) {
+    if (checked(FT_Init_FreeType(&library)) != 0) {
         *why = "cannot be checked: FreeType did not start";
         return std::nullopt;
     }

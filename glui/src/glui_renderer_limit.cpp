@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 
 GLUI_WindowSize glui_renderer_limit()
 {
@@ -22,9 +23,18 @@ GLUI_WindowSize glui_renderer_limit()
 
 GLUI_WindowSize glui_within_renderer_limit(int width, int height)
 {
+    GLUI_WindowSize fit{width, height};
     const GLUI_WindowSize limit = glui_renderer_limit();
-    if (limit.width == 0) {
-        return {width, height};
+    if (limit.width != 0) {
+        fit.width = std::min(fit.width, limit.width);
+        fit.height = std::min(fit.height, limit.height);
     }
-    return {std::min(width, limit.width), std::min(height, limit.height)};
+    const long long pixels = static_cast<long long>(fit.width) * fit.height;
+    if (fit.width > 0 && fit.height > 0 && pixels > GLUI_MAX_DRAWN_PIXELS) {
+        // Rounded down, so the result is within the budget and stays as it is.
+        const double k = std::sqrt(static_cast<double>(GLUI_MAX_DRAWN_PIXELS) / static_cast<double>(pixels));
+        fit.width = std::max(1, static_cast<int>(fit.width * k));
+        fit.height = std::max(1, static_cast<int>(fit.height * k));
+    }
+    return fit;
 }

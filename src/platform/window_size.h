@@ -4,10 +4,12 @@
 // its limit (glui_renderer_limit.h) and crashes beyond.
 #pragma once
 
-// Right after glutInit: one line on stderr when the place asked for leaves
-// no part of the main window on freeglut's screen, and a size larger than
-// that screen held back until the renderer's limit is known.
-void fit_asked_window_to_screen();
+// Right after glutInit, with the last -geometry value (null for none): a
+// place that X cannot keep refused with one line and status 2, one line on
+// stderr when the place asked for leaves no part of the main window on
+// freeglut's screen, and a size larger than that screen held back until
+// the renderer's limit is known.
+void fit_asked_window_to_screen(const char* geometry);
 
 // Once the main window and its context exist: grows it to the size that
 // was asked for, as far as the renderer can draw.

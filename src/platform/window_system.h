@@ -28,7 +28,7 @@ void iconify_windows_if_asked(bool iconic);
 void tolerate_stale_window_manager_check(const char* program_path);
 void stop_tolerating_stale_window_manager_check();
 // Once the main window's handlers are registered, while it is current: from
-// now on the main window destroyed by another X client ends the program
-// with one line on stderr and exit status 1; GLUT would go on with no
-// window to draw in.
+// now on the main window destroyed by another X client, shown, unmapped or
+// iconified, ends the program within a second with one line on stderr and
+// exit status 1; GLUT would go on with no window to draw in.
 void end_program_when_main_window_destroyed();
