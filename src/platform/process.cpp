@@ -35,8 +35,12 @@ static unsigned long memory_limit_kib()
 
 static char out_of_memory_line[160];
 static size_t out_of_memory_length = 0;
-static char crash_line[2][240]; // for SIGSEGV, SIGBUS
-static size_t crash_length[2] = {0, 0};
+// The signals a library's unchecked allocation ends in: a null pointer
+// followed, or glibc's abort on the heap it then damaged.
+constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGABRT};
+constexpr int CRASH_KINDS = sizeof CRASH_SIGNALS / sizeof CRASH_SIGNALS[0];
+static char crash_line[CRASH_KINDS][240];
+static size_t crash_length[CRASH_KINDS] = {};
 
 [[noreturn]] static void out_of_memory()
 {
@@ -45,28 +49,31 @@ static size_t crash_length[2] = {0, 0};
 }
 
 // Said, then the signal's own ending: the handler is reset as it is
-// entered, and the faulting instruction faults again as it resumes.
+// entered, and the fault comes again as the instruction resumes (abort()
+// raises its signal again itself).
 static void on_crash(int signal_number)
 {
-    const int which = signal_number == SIGSEGV ? 0 : 1;
-    say_raw(crash_line[which], crash_length[which]);
+    for (int i = 0; i < CRASH_KINDS; ++i) {
+        if (CRASH_SIGNALS[i] == signal_number) {
+            say_raw(crash_line[i], crash_length[i]);
+        }
+    }
 }
 
 static void say_before_crashes(unsigned long limit_kib)
 {
-    const int signals[2] = {SIGSEGV, SIGBUS};
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < CRASH_KINDS; ++i) {
         const int n =
             std::snprintf(crash_line[i], sizeof crash_line[i],
                           "teapot-demo: %s with the address space limited to %lu KiB (ulimit -v): "
                           "most likely memory ran out in the GL driver, which does not check for it\n",
-                          strsignal(signals[i]), limit_kib);
+                          strsignal(CRASH_SIGNALS[i]), limit_kib);
         crash_length[i] = n > 0 ? std::min(static_cast<size_t>(n), sizeof crash_line[i] - 1) : 0;
         struct sigaction action = {};
         action.sa_handler = on_crash;
         action.sa_flags = SA_RESETHAND;
         sigemptyset(&action.sa_mask);
-        sigaction(signals[i], &action, nullptr);
+        sigaction(CRASH_SIGNALS[i], &action, nullptr);
     }
 }
 
