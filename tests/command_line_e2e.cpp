@@ -35,6 +35,20 @@ std::string read_text(const std::string& path)
     return text.str();
 }
 
+// The program's own lines of `text`, without the leak checker's list of
+// the suppressions it used, which the sanitizer build appends at exit.
+std::vector<std::string> program_lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : lines_of(text)) {
+        if (line.rfind("-----", 0) == 0) {
+            break;
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 struct AcceptedGeometry {
     const char* name;
     const char* value;
@@ -177,7 +191,7 @@ TEST_P(GeometryBeyondX, GivesOneLineWithThePlaceAndStatusTwo)
     const auto status = process.wait_exit(SHOW_DEADLINE);
     ASSERT_TRUE(status.has_value()) << "still running; stderr:\n" << read_text(err_path);
     EXPECT_EQ(exit_code(*status), 2) << read_text(err_path);
-    const std::vector<std::string> lines = lines_of(read_text(err_path));
+    const std::vector<std::string> lines = program_lines(read_text(err_path));
     ASSERT_EQ(lines.size(), 1U) << read_text(err_path);
     EXPECT_EQ(lines[0].rfind(std::string("teapot-demo: bad -geometry \"") + GetParam().value + "\"", 0), 0U)
         << lines[0];
@@ -269,7 +283,7 @@ TEST(CommandLine, PanelWhollyOffASmallScreenIsSaidOnce)
         wait_until([&] { return read_text(err_path).find(line) != std::string::npos; }, SHOW_DEADLINE))
         << "nothing said of the panel; stderr:\n"
         << read_text(err_path);
-    const std::vector<std::string> said = lines_of(read_text(err_path));
+    const std::vector<std::string> said = program_lines(read_text(err_path));
     ASSERT_EQ(said.size(), 1U) << read_text(err_path);
     EXPECT_NE(said[0].find("panel window \"GLUI test\" at +660+0 lies wholly outside the 640x480 screen"),
               std::string::npos)
@@ -281,7 +295,7 @@ TEST(CommandLine, PanelWhollyOffASmallScreenIsSaidOnce)
     const auto status = process.wait_exit(CHANGE_DEADLINE);
     ASSERT_TRUE(status.has_value()) << "still running after Esc";
     EXPECT_EQ(exit_code(*status), 0);
-    EXPECT_EQ(lines_of(read_text(err_path)).size(), 1U) << read_text(err_path);
+    EXPECT_EQ(program_lines(read_text(err_path)).size(), 1U) << read_text(err_path);
 }
 
 // How the program is started, through the shell: "$0" is the program and

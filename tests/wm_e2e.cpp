@@ -548,11 +548,20 @@ TEST_P(DestroyedWhileIconic, IsNoticedWithOneLine)
         close(saved);
     }
     Demo& demo = *started;
+    // Its own lines, without the leak checker's list of the suppressions it
+    // used, which the sanitizer build appends at exit.
     const auto errors = [&] {
         std::ifstream in(err_path);
         std::stringstream text;
         text << in.rdbuf();
-        return lines_of(text.str());
+        std::vector<std::string> lines;
+        for (const std::string& line : lines_of(text.str())) {
+            if (line.rfind("-----", 0) == 0) {
+                break;
+            }
+            lines.push_back(line);
+        }
+        return lines;
     };
     std::map<std::string, Window> icons;
     for (const char* title : TITLES) {
