@@ -579,8 +579,15 @@ TEST_P(DestroyedWhileIconic, IsNoticedWithOneLine)
     if (main_lost) {
         activate(x.display(), icons["GLUI test"]);
         ASSERT_TRUE(demo.wait_for_panel());
-        demo.click_panel(demo.controls.radio_2d);
-        ASSERT_TRUE(demo.wait_for_selected_view(0)) << "the panel did not answer";
+        // openbox may still be drawing the frame back out of its icon when
+        // the first click comes: clicked until the panel answers.
+        ASSERT_TRUE(wait_until(
+            [&] {
+                demo.click_panel(demo.controls.radio_2d);
+                return selected_view(demo.panel_picture(), demo.controls) == 0;
+            },
+            CHANGE_DEADLINE))
+            << "the panel did not answer";
     } else {
         activate(x.display(), icons["GLUT test"]);
         ASSERT_TRUE(demo.wait_until_shown());
