@@ -396,9 +396,7 @@ TEST_P(MemoryLimit, TheProgramRunsOrEndsWithOneClearFirstLine)
     const bool drivers =
         first.rfind("freeglut (", 0) == 0 && first.find("Unable to create") != std::string::npos;
     EXPECT_TRUE(ours || drivers) << errors;
-    if (ours) {
-        EXPECT_EQ(lines.size(), 1U) << errors;
-    }
+    EXPECT_EQ(program_lines(errors).size(), 1U) << errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, MemoryLimit, testing::ValuesIn(MEMORY_LIMITS_KIB),

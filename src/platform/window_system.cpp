@@ -94,6 +94,19 @@ static int on_init_x_error(Display* display, XErrorEvent* error)
     return xlib_handler != nullptr ? xlib_handler(display, error) : 0;
 }
 
+// Any freeglut error as freeglut itself reports it, and the end it brings,
+// but without the exit handlers: when no context can be made (memory
+// running out under ulimit -v), their teardown would only add Xlib's report
+// of the request that failed, five lines more.
+static void report_freeglut_error(const char* format, va_list args)
+{
+    std::fprintf(stderr, "freeglut (%s): ", program_path);
+    std::vfprintf(stderr, format, args);
+    std::fputc('\n', stderr);
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
 // freeglut reports the failed read as an error of its own, and carries on
 // when the program's handler returns, reading the property as unset.
 static void on_init_freeglut_error(const char* format, va_list args)
@@ -108,11 +121,7 @@ static void on_init_freeglut_error(const char* format, va_list args)
         stale_check_seen = false;
         return;
     }
-    // Any other as freeglut itself reports it.
-    std::fprintf(stderr, "freeglut (%s): ", program_path);
-    std::vfprintf(stderr, format, args);
-    std::fputc('\n', stderr);
-    std::exit(1);
+    report_freeglut_error(format, args);
 }
 
 void tolerate_stale_window_manager_check(const char* path)
@@ -124,7 +133,7 @@ void tolerate_stale_window_manager_check(const char* path)
 
 void stop_tolerating_stale_window_manager_check()
 {
-    glutInitErrorFunc(nullptr);
+    glutInitErrorFunc(report_freeglut_error);
     XSetErrorHandler(xlib_handler);
 }
 

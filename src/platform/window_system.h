@@ -24,7 +24,8 @@ void iconify_windows_if_asked(bool iconic);
 // naming its check window (_NET_SUPPORTING_WM_CHECK); freeglut's read of
 // that window fails, and between these two calls the program then starts
 // as without a window manager, saying so in one line. Any other freeglut
-// error in glutInit is reported as freeglut does, and ends the program.
+// error, then and later, is reported as freeglut does, in its one line, and
+// ends the program with status 1.
 void tolerate_stale_window_manager_check(const char* program_path);
 void stop_tolerating_stale_window_manager_check();
 // Once the main window's handlers are registered, while it is current: from
