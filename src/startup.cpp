@@ -43,6 +43,7 @@ void start_up(int* argc, char** argv)
     glutReshapeFunc(reshape_within_renderer_limit);
     glutDisplayFunc(display_within_renderer_limit);
     glutTimerFunc(TIMER_INTERVAL_MS, timer, 0);
+    feed_watchdog_from_the_loop(); // mend: a GL driver stuck under ulimit -v
     glutKeyboardFunc(keyboard);
     glutSpecialFunc(special_key);
     glutMouseFunc(mouse);

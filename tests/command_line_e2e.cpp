@@ -345,15 +345,16 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, StartedWith, testing::ValuesIn(STARTS),
 // Under an address-space limit (ulimit -v, KiB) the program runs, or ends
 // with one clear first line: its own word with status 1 when its own
 // allocations, Dear ImGui's or FreeType's fail (never a font "cannot be
-// read"), freeglut's when the GL driver refuses a context, or, when the GL
-// driver crashes on an allocation it did not check, the program's line
-// before the crash (after glibc's word on a heap the driver damaged). Where each limit falls depends on the
+// read"), freeglut's when the GL driver refuses a context, the program's
+// when the driver stops answering, or, when the driver crashes on an
+// allocation it did not check, the program's line before the crash (after
+// LLVM's or glibc's word on what they found). Where each limit falls depends on the
 // machine's cores (llvmpipe starts a thread for each), so the table spans the range.
 const long MEMORY_LIMITS_KIB[] = {300000, 400000, 500000, 600000, 700000, 800000, 1000000};
 
 class MemoryLimit : public testing::TestWithParam<long> {};
 
-TEST_P(MemoryLimit, TheProgramRunsOrEndsWithOneClearFirstLine)
+TEST_P(MemoryLimit, TheProgramRunsOrEndsWithOneClearLine)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer reserves more address space than any of these limits";
@@ -377,26 +378,31 @@ TEST_P(MemoryLimit, TheProgramRunsOrEndsWithOneClearFirstLine)
     }
     const std::string errors = read_text(err_path);
     EXPECT_EQ(errors.find("cannot be read"), std::string::npos) << errors;
-    const std::vector<std::string> lines = lines_of(errors);
-    ASSERT_FALSE(lines.empty()) << "ended with " << exit_code(*status) << " and nothing said";
-    const std::string& first = lines[0];
+    // One word of the program's (or freeglut's), whoever else spoke: LLVM
+    // and glibc may say first what they found.
+    std::vector<std::string> words;
+    for (const std::string& line : program_lines(errors)) {
+        if (line.rfind("teapot-demo: ", 0) == 0 || line.rfind("glui (teapot-demo): ", 0) == 0 ||
+            line.rfind("freeglut (", 0) == 0) {
+            words.push_back(line);
+        }
+    }
+    ASSERT_EQ(words.size(), 1U) << "ended with " << exit_code(*status) << "; stderr:\n" << errors;
+    const std::string& word = words[0];
     if (WIFSIGNALED(*status)) {
-        // glibc may say first what it found of the heap the driver damaged.
         const std::string said = "teapot-demo: " + std::string(strsignal(WTERMSIG(*status))) +
                                  " with the address space limited to " + std::to_string(GetParam()) + " KiB";
-        const auto line = std::find_if(lines.begin(), lines.end(),
-                                       [&](const std::string& l) { return l.rfind(said, 0) == 0; });
-        EXPECT_NE(line, lines.end()) << "ended by signal " << WTERMSIG(*status) << "; stderr:\n" << errors;
-        EXPECT_LE(line - lines.begin(), 1) << errors;
+        EXPECT_EQ(word.rfind(said, 0), 0U) << "ended by signal " << WTERMSIG(*status) << "; stderr:\n"
+                                           << errors;
         return;
     }
     EXPECT_EQ(exit_code(*status), 1) << errors;
-    const bool ours = first.rfind("teapot-demo: out of memory", 0) == 0 ||
-                      first.rfind("glui (teapot-demo): out of memory", 0) == 0;
-    const bool drivers =
-        first.rfind("freeglut (", 0) == 0 && first.find("Unable to create") != std::string::npos;
-    EXPECT_TRUE(ours || drivers) << errors;
-    EXPECT_EQ(program_lines(errors).size(), 1U) << errors;
+    const bool known =
+        word.rfind("teapot-demo: out of memory", 0) == 0 ||
+        word.rfind("glui (teapot-demo): out of memory", 0) == 0 ||
+        word.rfind("teapot-demo: no answer from the GL driver", 0) == 0 ||
+        (word.rfind("freeglut (", 0) == 0 && word.find("Unable to create") != std::string::npos);
+    EXPECT_TRUE(known) << errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, MemoryLimit, testing::ValuesIn(MEMORY_LIMITS_KIB),

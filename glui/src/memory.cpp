@@ -20,7 +20,10 @@ void out_of_memory(const char* what, size_t bytes)
     std::_Exit(EXIT_FAILURE);
 }
 
-static void* checked_alloc(size_t size, void* /*user_data*/)
+// Both are left out of the trace build's log (scripts/trace-road): Dear
+// ImGui allocates as often as its release likes, and that is no step of an
+// event's road.
+__attribute__((no_instrument_function)) static void* checked_alloc(size_t size, void* /*user_data*/)
 {
     void* p = std::malloc(size);
     if (p == nullptr && size != 0) {
@@ -29,7 +32,7 @@ static void* checked_alloc(size_t size, void* /*user_data*/)
     return p;
 }
 
-static void plain_free(void* p, void* /*user_data*/)
+__attribute__((no_instrument_function)) static void plain_free(void* p, void* /*user_data*/)
 {
     std::free(p);
 }
