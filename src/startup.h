@@ -8,7 +8,7 @@ constexpr int MAIN_WINDOW_HEIGHT = 480;
 
 // Opens the main window, registers its handlers, sets the scene defaults and
 // builds the panel; the caller then enters glutMainLoop. The program's own
-// arguments (see platform_mends.h) are read first; GLUT takes its options
+// arguments (platform/command_line.h) are read first; GLUT takes its options
 // out of argc / argv.
 void start_up(int* argc, char** argv);
 

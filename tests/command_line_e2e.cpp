@@ -1,16 +1,22 @@
 // The command line of the built program: every -geometry X accepts places
 // and sizes the main window as X defines it, one X rejects ends the program
-// with one line and status 2 before it opens a display, and --help and
-// --version answer without any display at all, as GNU programs do.
+// with one line and status 2 (before it opens a display, where the screen
+// is not needed to tell), and --help and --version answer without any
+// display at all, as GNU programs do. And how it is started: with standard
+// descriptors closed or a reader that went away, under a memory limit.
 #include "controls.h"
 #include "demo.h"
 #include "shell.h"
 #include "usage_table.h"
 
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +34,20 @@ std::string read_text(const std::string& path)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The program's own lines of `text`, without the leak checker's list of
+// the suppressions it used, which the sanitizer build appends at exit.
+std::vector<std::string> program_lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : lines_of(text)) {
+        if (line.rfind("-----", 0) == 0) {
+            break;
+        }
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 struct AcceptedGeometry {
@@ -52,6 +72,7 @@ const AcceptedGeometry ACCEPTED[] = {
     {"HeightOnly", "x300", box_at(0, 0, 640, 300)},
     {"WithEqualsSign", "=320x240+10+20", box_at(10, 20, 320, 240)},
     {"CapitalX", "320X240+10+20", box_at(10, 20, 320, 240)},
+    {"CapitalXFirst", "X200", box_at(0, 0, 640, 200)},
     {"NegativeOffsets", "320x240-10-20", box_at(SCREEN_WIDTH - 320 - 10, SCREEN_HEIGHT - 240 - 20, 320, 240)},
     {"LargestPlaceOnTheScreen", "10x10+1270+1014", box_at(1270, 1014, 10, 10)},
     {"ManyLeadingZeros", "+0+000000000000000000000000000100", box_at(0, 100, 640, 480)},
@@ -158,6 +179,60 @@ TEST(CommandLine, OutsideTextIsSaidOnOnePrintableLine)
     }
 }
 
+// As every other value X cannot read, not freeglut's own word and status 1.
+TEST(CommandLine, GeometryWithoutAValueGivesOneLineAndStatusTwoBeforeOpeningADisplay)
+{
+    const ShellResult r = run_without_display("-geometry", STDERR_ONLY);
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_EQ(r.output.rfind("teapot-demo: -geometry needs a value: expected WIDTHxHEIGHT+X+Y", 0), 0U)
+        << r.output;
+    EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << "not one line: " << r.output;
+}
+
+// A value whose numbers X holds, but whose window freeglut would place
+// beyond the 16 bits X keeps for a place once it has worked a "-" offset
+// out from the screen's far edge: X would wrap it elsewhere. Said with the
+// place freeglut worked out, status 2, no window opened.
+struct PlaceBeyondX {
+    const char* name;
+    const char* value;
+    const char* said; // the place as the line names it
+};
+
+void PrintTo(const PlaceBeyondX& p, std::ostream* os)
+{
+    *os << p.value;
+}
+
+const PlaceBeyondX PLACES_BEYOND_X[] = {
+    {"FarFromTheRightEdgeOutwards", "10x10--32767+0", "10x10 main window at +34037+0"},
+    {"FarFromTheBottomEdgeOutwards", "10x10+0--32000", "10x10 main window at +0+33014"},
+    {"FarEdgePastX", "10x10+32767+0", "10x10 main window at +32767+0"},
+    {"WideWindowFarLeft", "32767x10-32767+0", "32767x10 main window at -64254+0"},
+};
+
+class GeometryBeyondX : public testing::TestWithParam<PlaceBeyondX> {};
+
+TEST_P(GeometryBeyondX, GivesOneLineWithThePlaceAndStatusTwo)
+{
+    const ScratchDir scratch;
+    const std::string err_path = (scratch.path() / "stderr").string();
+    ChildProcess process(DEMO_BINARY, {"-geometry", GetParam().value}, err_path);
+    const auto status = process.wait_exit(SHOW_DEADLINE);
+    ASSERT_TRUE(status.has_value()) << "still running; stderr:\n" << read_text(err_path);
+    EXPECT_EQ(exit_code(*status), 2) << read_text(err_path);
+    const std::vector<std::string> lines = program_lines(read_text(err_path));
+    ASSERT_EQ(lines.size(), 1U) << read_text(err_path);
+    EXPECT_EQ(lines[0].rfind(std::string("teapot-demo: bad -geometry \"") + GetParam().value + "\"", 0), 0U)
+        << lines[0];
+    EXPECT_NE(lines[0].find(GetParam().said), std::string::npos) << lines[0];
+    XConnection x;
+    EXPECT_FALSE(x.find_window("GLUT test").has_value()) << "a main window opened";
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, GeometryBeyondX, testing::ValuesIn(PLACES_BEYOND_X),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A place X can hold but that shows no part of the window on the screen.
 struct OffScreenPlace {
     const char* name;
@@ -233,6 +308,153 @@ TEST(CommandLine, UsageTableGivesTheProgramsSpeedLimits)
             << "data/usage.txt does not say \"" << said << "\", the range of SPEED_MIN and SPEED_MAX";
     }
 }
+
+// The panel opens at x = 660 whatever the screen: on a 640x480 one (no
+// window manager to move it) it is wholly off the screen, which is said
+// once, as the main window's is; the main window itself is on the screen
+// and says nothing, and Esc still ends the program with status 0.
+TEST(CommandLine, PanelWhollyOffASmallScreenIsSaidOnce)
+{
+    // The test's own Xvfb, shrunk for this test alone.
+    const ShellResult shrunk = run_shell("xrandr --output screen --off --fb 640x480");
+    ASSERT_EQ(shrunk.status, 0) << shrunk.output;
+    const ScratchDir scratch;
+    const std::string err_path = (scratch.path() / "stderr").string();
+    ChildProcess process(DEMO_BINARY, {}, err_path);
+    XConnection x;
+    const auto panel = x.wait_for_window("GLUI test", SHOW_DEADLINE);
+    ASSERT_TRUE(panel.has_value()) << "no panel; the program " << (process.running() ? "runs" : "ended");
+    const auto main_window = x.wait_for_window("GLUT test", SHOW_DEADLINE);
+    ASSERT_TRUE(main_window.has_value());
+    const std::string line = "glui (teapot-demo): the ";
+    ASSERT_TRUE(
+        wait_until([&] { return read_text(err_path).find(line) != std::string::npos; }, SHOW_DEADLINE))
+        << "nothing said of the panel; stderr:\n"
+        << read_text(err_path);
+    const std::vector<std::string> said = program_lines(read_text(err_path));
+    ASSERT_EQ(said.size(), 1U) << read_text(err_path);
+    EXPECT_NE(said[0].find("panel window \"GLUI test\" at +660+0 lies wholly outside the 640x480 screen"),
+              std::string::npos)
+        << said[0];
+
+    x.focus(*main_window);
+    x.move_pointer(*main_window, 320, 240);
+    x.tap(XK_Escape);
+    const auto status = process.wait_exit(CHANGE_DEADLINE);
+    ASSERT_TRUE(status.has_value()) << "still running after Esc";
+    EXPECT_EQ(exit_code(*status), 0);
+    EXPECT_EQ(program_lines(read_text(err_path)).size(), 1U) << read_text(err_path);
+}
+
+// How the program is started, through the shell: "$0" is the program and
+// "$1" a file for its exit status. A warning is due in each (GLUI_SCALE
+// refused): with 2 closed, the X connection would take it and the warning
+// would go into the X protocol, a hang; a pipe whose reader went away
+// would end the program with SIGPIPE before a window opened.
+struct Start {
+    const char* name;
+    const char* command;
+};
+
+void PrintTo(const Start& s, std::ostream* os)
+{
+    *os << s.command;
+}
+
+const Start STARTS[] = {
+    {"StandardErrorClosed", "GLUI_SCALE=2x \"$0\" 2>&-; echo $? >\"$1\""},
+    {"AllThreeClosed", "GLUI_SCALE=2x \"$0\" <&- >&- 2>&-; echo $? >\"$1\""},
+    {"StandardErrorClosedAndOffTheScreen", "\"$0\" -geometry +5000+5000 2>&-; echo $? >\"$1\""},
+    {"StandardErrorAPipeWithoutReader", "{ GLUI_SCALE=2x \"$0\"; echo $? >\"$1\"; } 2>&1 | true"},
+};
+
+class StartedWith : public testing::TestWithParam<Start> {};
+
+TEST_P(StartedWith, TheProgramOpensBothWindowsAndExitEndsItWithStatusZero)
+{
+    const ScratchDir scratch;
+    const std::string status_path = (scratch.path() / "status").string();
+    ChildProcess shell("/bin/sh", {"-c", GetParam().command, DEMO_BINARY, status_path});
+    XConnection x;
+    const auto panel = x.wait_for_window("GLUI test", SHOW_DEADLINE);
+    ASSERT_TRUE(panel.has_value()) << "no panel; the program " << (shell.running() ? "runs" : "ended");
+    std::optional<PanelControls> controls;
+    ASSERT_TRUE(
+        wait_until([&] { return (controls = find_controls(x.capture(*panel))).has_value(); }, SHOW_DEADLINE))
+        << "the panel was never drawn";
+    x.click(*panel, centre_x(controls->exit), centre_y(controls->exit));
+    ASSERT_TRUE(shell.wait_exit(CHANGE_DEADLINE).has_value()) << "still running after Exit";
+    EXPECT_EQ(read_text(status_path), "0\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, StartedWith, testing::ValuesIn(STARTS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Under an address-space limit (ulimit -v, KiB) the program runs, or ends
+// with one clear first line: its own word with status 1 when its own
+// allocations, Dear ImGui's or FreeType's fail (never a font "cannot be
+// read"), freeglut's when the GL driver refuses a context, the program's
+// when the driver stops answering, or, when the driver crashes on an
+// allocation it did not check, the program's line before the crash (after
+// LLVM's or glibc's word on what they found). Where each limit falls depends on the
+// machine's cores (llvmpipe starts a thread for each), so the table spans the range.
+const long MEMORY_LIMITS_KIB[] = {300000, 400000, 500000, 600000, 700000, 800000, 1000000};
+
+class MemoryLimit : public testing::TestWithParam<long> {};
+
+TEST_P(MemoryLimit, TheProgramRunsOrEndsWithOneClearLine)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any of these limits";
+#endif
+    const ScratchDir scratch;
+    const std::string err_path = (scratch.path() / "stderr").string();
+    ChildProcess process("/bin/sh", {"-c", "ulimit -v \"$2\" && exec \"$0\" 2>\"$1\"", DEMO_BINARY, err_path,
+                                     std::to_string(GetParam())});
+    XConnection x;
+    const auto panel_drawn = [&] {
+        const auto panel = x.find_window("GLUI test");
+        return panel.has_value() && find_controls(x.capture(*panel)).has_value();
+    };
+    ASSERT_TRUE(wait_until([&] { return !process.running() || panel_drawn(); }, SHOW_DEADLINE))
+        << "neither ended nor showed its panel (" << (x.find_window("GLUI test") ? "a panel" : "no panel")
+        << " window, " << (x.find_window("GLUT test") ? "a" : "no") << " main window); stderr:\n"
+        << read_text(err_path);
+    const auto status = process.wait_exit(0ms);
+    if (!status.has_value()) {
+        return; // it runs, and is ended with the test
+    }
+    const std::string errors = read_text(err_path);
+    EXPECT_EQ(errors.find("cannot be read"), std::string::npos) << errors;
+    // One word of the program's (or freeglut's), whoever else spoke: LLVM
+    // and glibc may say first what they found.
+    std::vector<std::string> words;
+    for (const std::string& line : program_lines(errors)) {
+        if (line.rfind("teapot-demo: ", 0) == 0 || line.rfind("glui (teapot-demo): ", 0) == 0 ||
+            line.rfind("freeglut (", 0) == 0) {
+            words.push_back(line);
+        }
+    }
+    ASSERT_EQ(words.size(), 1U) << "ended with " << exit_code(*status) << "; stderr:\n" << errors;
+    const std::string& word = words[0];
+    if (WIFSIGNALED(*status)) {
+        const std::string said = "teapot-demo: " + std::string(strsignal(WTERMSIG(*status))) +
+                                 " with the address space limited to " + std::to_string(GetParam()) + " KiB";
+        EXPECT_EQ(word.rfind(said, 0), 0U) << "ended by signal " << WTERMSIG(*status) << "; stderr:\n"
+                                           << errors;
+        return;
+    }
+    EXPECT_EQ(exit_code(*status), 1) << errors;
+    const bool known =
+        word.rfind("teapot-demo: out of memory", 0) == 0 ||
+        word.rfind("glui (teapot-demo): out of memory", 0) == 0 ||
+        word.rfind("teapot-demo: no answer from the GL driver", 0) == 0 ||
+        (word.rfind("freeglut (", 0) == 0 && word.find("Unable to create") != std::string::npos);
+    EXPECT_TRUE(known) << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, MemoryLimit, testing::ValuesIn(MEMORY_LIMITS_KIB),
+                         [](const auto& info) { return "Kib" + std::to_string(info.param); });
 
 TEST(CommandLine, HelpPrintsTheUsageAndExitsZeroWithoutADisplay)
 {

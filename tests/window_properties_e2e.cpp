@@ -7,6 +7,7 @@
 #include "wait.h"
 #include "x11.h"
 
+#include <GL/glui_renderer_limit.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -162,6 +163,9 @@ int count_lines(const std::string& text)
 const Oversize OVERSIZES[] = {
     {"MainWindowResizedByAnotherClient", MAIN_TITLE, {}, 32766},
     {"MainWindowFromGeometry", MAIN_TITLE, {"-geometry", "32767x32767"}, 0},
+    // Within the renderer's limit, but 2.2 GB and frames slower than the
+    // timer's tick if it were drawn at that size.
+    {"MainWindowFromGeometryOfMorePixelsThanAnyScreen", MAIN_TITLE, {"-geometry", "16384x16384"}, 0},
     {"PanelResizedByAnotherClient", PANEL_TITLE, {}, 30000},
 };
 
@@ -193,6 +197,8 @@ TEST_P(TooLargeWindow, IsShrunkToTheRenderersLimitSaidOnceAndTheProgramRunsOn)
     const int height = size->second;
     EXPECT_LT(width, 32766);
     EXPECT_LT(height, 32766);
+    EXPECT_LE(static_cast<long long>(width) * height, GLUI_MAX_DRAWN_PIXELS)
+        << width << "x" << height << " is more than the program draws";
     const auto shrunk = [&] {
         const Box g = p.x.geometry(*w);
         return g.width() == width && g.height() == height;

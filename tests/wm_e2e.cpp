@@ -14,12 +14,16 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
@@ -515,6 +519,114 @@ TEST(WindowManager, IconicStartOpensBothWindowsAsIconsAndTheRestoredMainWindowWo
     ASSERT_TRUE(status.has_value()) << "still running after Esc";
     EXPECT_EQ(exit_code(*status), 0);
 }
+
+// A window iconified sends no event that freeglut passes on when another
+// client destroys it later. Started -iconic, the other window is restored
+// and used, so the program has seen the lost one go to its icon; then the
+// lost one is destroyed. The main window's loss ends the program with one
+// line and status 1; the panel's is said in one line and the program goes
+// on, its main window still answering r and Esc.
+class DestroyedWhileIconic : public testing::TestWithParam<const char*> {};
+
+TEST_P(DestroyedWhileIconic, IsNoticedWithOneLine)
+{
+    XSetErrorHandler(ignore_x_error);
+    XConnection x;
+    WindowManager wm(x);
+    const ScratchDir scratch;
+    const std::string err_path = (scratch.path() / "stderr").string();
+    // The program's standard error in a file: the test's own, for as long
+    // as the program is started.
+    std::optional<Demo> started;
+    {
+        const int saved = dup(STDERR_FILENO);
+        const int fd = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(fd, STDERR_FILENO);
+        close(fd);
+        started.emplace(std::vector<std::string>{"-iconic"});
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    Demo& demo = *started;
+    // Its own lines, without the leak checker's list of the suppressions it
+    // used, which the sanitizer build appends at exit.
+    const auto errors = [&] {
+        std::ifstream in(err_path);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::vector<std::string> lines;
+        for (const std::string& line : lines_of(text.str())) {
+            if (line.rfind("-----", 0) == 0) {
+                break;
+            }
+            lines.push_back(line);
+        }
+        return lines;
+    };
+    std::map<std::string, Window> icons;
+    for (const char* title : TITLES) {
+        std::optional<Window> w;
+        ASSERT_TRUE(wait_until(
+            [&] {
+                w = client_named(wm, x.display(), title);
+                return w && wm_state(x.display(), *w) == ICONIC_STATE;
+            },
+            20s))
+            << title << (w ? " managed but not iconic" : " never managed");
+        icons[title] = *w;
+    }
+    const bool main_lost = std::string(GetParam()) == "GLUT test";
+    if (main_lost) {
+        activate(x.display(), icons["GLUI test"]);
+        ASSERT_TRUE(demo.wait_for_panel());
+        // openbox may still be drawing the frame back out of its icon when
+        // the first click comes: clicked until the panel answers.
+        ASSERT_TRUE(wait_until(
+            [&] {
+                demo.click_panel(demo.controls.radio_2d);
+                return selected_view(demo.panel_picture(), demo.controls) == 0;
+            },
+            CHANGE_DEADLINE))
+            << "the panel did not answer";
+    } else {
+        activate(x.display(), icons["GLUT test"]);
+        ASSERT_TRUE(demo.wait_until_shown());
+        ASSERT_TRUE(demo.press_r_twice()) << "the main window did not answer";
+    }
+    {
+        XConnection other;
+        XDestroyWindow(other.display(), icons[GetParam()]);
+        XSync(other.display(), False);
+    }
+    if (main_lost) {
+        const auto status = demo.process.wait_exit(CHANGE_DEADLINE);
+        ASSERT_TRUE(status.has_value()) << "still running without its main window";
+        EXPECT_EQ(exit_code(*status), 1);
+        EXPECT_EQ(errors(),
+                  std::vector<std::string>{"teapot-demo: the main window was destroyed by another X client"});
+        return;
+    }
+    const std::string said = "glui (teapot-demo): the panel's window (X window ";
+    EXPECT_TRUE(wait_until(
+        [&] {
+            const auto lines = errors();
+            return !lines.empty() && lines[0].rfind(said, 0) == 0;
+        },
+        CHANGE_DEADLINE))
+        << "nothing said of the lost panel";
+    demo.tap_main(XK_r);
+    EXPECT_TRUE(wait_for_camera(demo, Camera{false})) << "r no longer switches to the 2D view";
+    demo.tap_main(XK_Escape);
+    const auto status = demo.process.wait_exit(CHANGE_DEADLINE);
+    ASSERT_TRUE(status.has_value()) << "Esc did not end the program without its panel";
+    EXPECT_EQ(exit_code(*status), 0);
+    EXPECT_EQ(errors().size(), 1U);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, DestroyedWhileIconic, testing::ValuesIn(TITLES),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == "GLUT test" ? "MainWindow" : "Panel";
+                         });
 
 // The panel is sized to its controls and its size hints fix it there (least
 // and greatest size alike), so the window manager turns down any other size.

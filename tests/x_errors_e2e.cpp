@@ -1,7 +1,8 @@
 // The built program when X changes under it: another client destroys the
 // panel's window (the program goes on without it) or the main window (the
-// program ends at once, status 1, one line), and a window manager that died
-// left the root naming its check window (the program starts all the same).
+// program ends at once, status 1, one line), shown or unmapped first, and a
+// window manager that died left the root naming its check window, or none
+// (the program starts all the same).
 #include "demo.h"
 #include "shell.h"
 #include "wait.h"
@@ -114,15 +115,16 @@ void destroy_from_outside(Window w)
     XSync(other.display(), False);
 }
 
-enum class Before { nothing, space_held_in_panel };
+enum class Before { nothing, space_held_in_panel, unmapped };
 
 struct LossCase {
     const char* name;
     Before before;
 };
 
-// Both windows shown, then what the case does before the loss.
-void prepare(Demo& demo, Before before)
+// Both windows shown, then what the case does before the window `lost`
+// names is lost.
+void prepare(Demo& demo, Before before, Window Demo::*lost)
 {
     ASSERT_TRUE(demo.wait_until_shown());
     ASSERT_TRUE(demo.wait_for_panel());
@@ -134,9 +136,32 @@ void prepare(Demo& demo, Before before)
                             centre_y(demo.controls.start_stop));
         demo.x.key(XK_space, true);
     }
+    if (before == Before::unmapped) {
+        // As another client or a window manager hides it: no event that
+        // freeglut passes on comes when such a window is destroyed later.
+        XConnection other;
+        XUnmapWindow(other.display(), demo.*lost);
+        XSync(other.display(), False);
+        // The program handles events in order: once it has answered input
+        // to the other window, it has seen the unmapping too.
+        if (lost == &Demo::main_window) {
+            demo.click_panel(demo.controls.radio_2d);
+            ASSERT_TRUE(demo.wait_for_selected_view(0))
+                << "the panel did not answer with the main window hidden";
+        } else {
+            ASSERT_TRUE(demo.press_r_twice()) << "the main window did not answer with the panel hidden";
+        }
+    }
 }
 
-const LossCase LOSS_CASES[] = {{"Idle", Before::nothing}, {"SpaceHeldInPanel", Before::space_held_in_panel}};
+void PrintTo(const LossCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const LossCase LOSS_CASES[] = {{"Idle", Before::nothing},
+                               {"SpaceHeldInPanel", Before::space_held_in_panel},
+                               {"Unmapped", Before::unmapped}};
 
 std::string case_name(const testing::TestParamInfo<LossCase>& info)
 {
@@ -153,7 +178,7 @@ TEST_P(PanelDestroyed, TheProgramGoesOnWithTheMainWindow)
 {
     Watched w;
     Demo& demo = w.demo;
-    ASSERT_NO_FATAL_FAILURE(prepare(demo, GetParam().before));
+    ASSERT_NO_FATAL_FAILURE(prepare(demo, GetParam().before, &Demo::panel_window));
     destroy_from_outside(demo.panel_window);
     EXPECT_TRUE(w.wait_for_line(PANEL_LOST_LINE, LOSS_DEADLINE))
         << "no word of the lost panel in time; stderr:\n"
@@ -184,7 +209,7 @@ TEST_P(MainWindowDestroyed, TheProgramEndsWithStatusOneAndOneLine)
 {
     Watched w;
     Demo& demo = w.demo;
-    ASSERT_NO_FATAL_FAILURE(prepare(demo, GetParam().before));
+    ASSERT_NO_FATAL_FAILURE(prepare(demo, GetParam().before, &Demo::main_window));
     const Window main_window = demo.main_window;
     destroy_from_outside(main_window);
     // A click where the window was: the program must not wait for it.
@@ -201,20 +226,42 @@ TEST_P(MainWindowDestroyed, TheProgramEndsWithStatusOneAndOneLine)
 INSTANTIATE_TEST_SUITE_P(Cases, MainWindowDestroyed, testing::ValuesIn(LOSS_CASES), case_name);
 
 // What a window manager that was killed leaves behind: the root's
-// _NET_SUPPORTING_WM_CHECK names a window that no longer exists. The
-// property is the desktop's, so the program only says so; it starts as
-// without a window manager, and Exit ends it with status 0.
-TEST(StaleWindowManagerCheck, TheProgramStartsSaysSoOnceAndExitEndsIt)
+// _NET_SUPPORTING_WM_CHECK names a window that no longer exists, or none
+// at all (0). The property is the desktop's, so the program only says so;
+// it starts as without a window manager, and Exit ends it with status 0.
+enum class CheckWindow { destroyed, zero };
+
+struct StaleCase {
+    const char* name;
+    CheckWindow named;
+};
+
+void PrintTo(const StaleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const StaleCase STALE_CASES[] = {{"DestroyedWindow", CheckWindow::destroyed},
+                                 {"WindowZero", CheckWindow::zero}};
+
+class StaleWindowManagerCheck : public testing::TestWithParam<StaleCase> {};
+
+TEST_P(StaleWindowManagerCheck, TheProgramStartsSaysSoOnceAndExitEndsIt)
 {
     // This connection stays open for the test: the dead window's id stays
     // its own, so the program cannot be handed the same id for a window of its own.
     XConnection holder;
     Display* dpy = holder.display();
     const Window root = DefaultRootWindow(dpy);
-    const Window gone = XCreateSimpleWindow(dpy, root, 0, 0, 1, 1, 0, 0, 0);
+    Window gone = 0;
+    if (GetParam().named == CheckWindow::destroyed) {
+        gone = XCreateSimpleWindow(dpy, root, 0, 0, 1, 1, 0, 0, 0);
+    }
     XChangeProperty(dpy, root, XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(&gone), 1);
-    XDestroyWindow(dpy, gone);
+    if (gone != 0) {
+        XDestroyWindow(dpy, gone);
+    }
     XSync(dpy, False);
 
     Watched w;
@@ -243,3 +290,6 @@ TEST(StaleWindowManagerCheck, TheProgramStartsSaysSoOnceAndExitEndsIt)
     EXPECT_EQ(*reinterpret_cast<const unsigned long*>(data), gone);
     XFree(data);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, StaleWindowManagerCheck, testing::ValuesIn(STALE_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -7,6 +7,7 @@
 #include "imgui_compat.h"
 #include "layout.h"
 #include "scale.h"
+#include "memory.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -68,6 +69,16 @@ static std::string printed(const char* format, ...)
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     return text;
+}
+
+// FreeType's answer, with memory running out taken for what it is rather
+// than for a damaged font.
+static FT_Error checked(FT_Error error)
+{
+    if (error == FT_Err_Out_Of_Memory) {
+        out_of_memory("FreeType", 0);
+    }
+    return error;
 }
 
 // The whole file, or nothing and why. O_NONBLOCK so that opening a FIFO or
@@ -232,8 +243,8 @@ static bool glyphs_fit(FT_Face face, const Line& line, float pixels, std::string
             }
             continue;
         }
-        if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP) != 0 ||
-            FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) {
+        if (checked(FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP)) != 0 ||
+            checked(FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL)) != 0) {
             *why = printed("glyph for U+%04lX does not load", static_cast<unsigned long>(c));
             return false;
         }
@@ -264,7 +275,7 @@ static bool face_usable(FT_Library library, const FontBytes& bytes, int index, f
     const auto size = static_cast<FT_Long>(bytes.size);
     FT_Face face = nullptr;
     // Index -1 opens nothing but says how many faces there are.
-    if (FT_New_Memory_Face(library, data, size, -1, &face) != 0) {
+    if (checked(FT_New_Memory_Face(library, data, size, -1, &face)) != 0) {
         *why = "not a font FreeType reads";
         return false;
     }
@@ -274,7 +285,7 @@ static bool face_usable(FT_Library library, const FontBytes& bytes, int index, f
         *why = printed("has no face %d (%ld in the file)", index, static_cast<long>(faces));
         return false;
     }
-    if (FT_New_Memory_Face(library, data, size, index, &face) != 0) {
+    if (checked(FT_New_Memory_Face(library, data, size, index, &face)) != 0) {
         *why = "not a font FreeType reads";
         return false;
     }
@@ -298,7 +309,7 @@ std::optional<FontBytes> read_checked_font(const std::string& path, int index, f
         return std::nullopt;
     }
     FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) != 0) {
+    if (checked(FT_Init_FreeType(&library)) != 0) {
         *why = "cannot be checked: FreeType did not start";
         return std::nullopt;
     }

@@ -69,9 +69,7 @@ static void panel_entry(int state)
 static void panel_window_status(int state)
 {
     if (Panel* p = current()) {
-        if (state == GLUT_HIDDEN) {
-            check_panel_window(p);
-        }
+        check_panel_window(p, state == GLUT_HIDDEN);
         p->input(translated(InputEvent::STATUS));
     }
 }

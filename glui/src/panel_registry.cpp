@@ -20,6 +20,7 @@ struct Registered {
     Panel* panel;           // null once gone: places handed to timers stay valid
     unsigned long x_window; // behind the panel's GLUT window, once watched; 0 before
     bool lost;              // its window is gone: no event or timer reaches the panel any more
+    bool hidden;            // its window is unmapped or iconified, and may go without a word
 
     Panel* live() const { return lost ? nullptr : panel; }
 };
@@ -55,14 +56,14 @@ void register_panel(const GLUI* owner, Panel* panel)
     if (list.empty()) {
         std::atexit(close_panels_at_exit); // registered after glutInit's, so it runs first
     }
-    list.push_back({owner, panel, 0, false});
+    list.push_back({owner, panel, 0, false, false});
 }
 
 void forget_panel(const Panel* panel)
 {
     for (Registered& r : registry()) {
         if (r.panel == panel) {
-            r = {nullptr, nullptr, 0, false};
+            r = {nullptr, nullptr, 0, false, false};
         }
     }
 }
@@ -120,16 +121,23 @@ static void let_go(Registered& r)
     glutDestroyWindow(window);
 }
 
-static bool check_due = false;              // a timer to let go of lost panels is set
-static std::vector<unsigned long> suspects; // hidden panel windows, perhaps destroyed
+constexpr unsigned HIDDEN_CHECK_MS = 250; // how often hidden panel windows are looked for
+static bool check_due = false;            // a timer to let go of lost panels is set
 
-// From the main loop, never from inside Xlib: only there may GLUT close a window.
+static void check_in(unsigned ms);
+
+// From the main loop, never from inside Xlib: only there may GLUT close a
+// window. A window destroyed while it is unmapped sends no event that
+// freeglut passes on, so hidden ones are looked for again until shown.
 static void let_go_of_lost_panels(int /*unused*/)
 {
     check_due = false;
-    for (unsigned long suspect : std::exchange(suspects, {})) {
-        for (Registered& r : registry()) {
-            if (!r.lost && r.panel != nullptr && r.x_window == suspect && !x_window_exists(suspect)) {
+    bool still_hidden = false;
+    for (Registered& r : registry()) {
+        if (!r.lost && r.panel != nullptr && r.hidden && r.x_window != 0) {
+            if (x_window_exists(r.x_window)) {
+                still_hidden = true;
+            } else {
                 r.lost = true;
                 r.panel->cut_off();
             }
@@ -140,15 +148,23 @@ static void let_go_of_lost_panels(int /*unused*/)
             let_go(r);
         }
     }
+    if (still_hidden) {
+        check_in(HIDDEN_CHECK_MS);
+    }
 }
 
-static void check_soon()
+static void check_in(unsigned ms)
 {
     // Errors also come while freeglut tears down at exit, with no loop left.
     if (!check_due && glutGet(GLUT_INIT_STATE) != 0) {
         check_due = true;
-        glutTimerFunc(0, let_go_of_lost_panels, 0);
+        glutTimerFunc(ms, let_go_of_lost_panels, 0);
     }
+}
+
+static void check_soon()
+{
+    check_in(0);
 }
 
 // Inside Xlib, perhaps in the middle of the panel's own frame: the panel
@@ -174,12 +190,14 @@ void watch_panel_window(Panel* panel)
     }
 }
 
-void check_panel_window(const Panel* panel)
+void check_panel_window(const Panel* panel, bool hidden)
 {
-    for (const Registered& r : registry()) {
+    for (Registered& r : registry()) {
         if (r.panel == panel && r.x_window != 0) {
-            suspects.push_back(r.x_window);
-            check_soon();
+            r.hidden = hidden;
+            if (hidden) {
+                check_soon();
+            }
         }
     }
 }

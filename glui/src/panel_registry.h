@@ -28,8 +28,10 @@ Panel* panel_at(int place);
 // GLUT window closed, its events and timers ending) while the program goes
 // on without it.
 void watch_panel_window(Panel* panel);
-// The panel's window was hidden, as a destroyed window is first: whether it
-// is gone is checked from the main loop.
-void check_panel_window(const Panel* panel);
+// The panel's window was hidden (as a destroyed window is first, and an
+// unmapped or iconified one may be destroyed later) or shown again: while
+// it is hidden, whether it is gone is checked from the main loop, at once
+// and then four times a second.
+void check_panel_window(const Panel* panel, bool hidden);
 
 } // namespace glui_detail

@@ -8,10 +8,12 @@
 #include "fonts.h"
 #include "imgui_compat.h"
 #include "layout.h"
+#include "memory.h"
 #include "scale.h"
 #include "theme.h"
 #include "x_display.h"
 
+#include <GL/glui_renderer_limit.h>
 #include <backends/imgui_impl_opengl2.h>
 
 #include <algorithm>
@@ -28,6 +30,7 @@ constexpr int MEASURE_FRAMES = 3;          // auto-fit settles on the second fra
 // share an atlas (see imgui_compat).
 static ImGuiContext* new_context(ImFontAtlas* shared_fonts, float scale, bool drawn)
 {
+    check_imgui_allocations();
     ImGuiContext* c = ImGui::CreateContext(shared_fonts);
     ContextScope scope(c);
     if (!drawn) {
@@ -101,6 +104,21 @@ void Panel::open_soon()
     start_timer(0, this, PanelTimer::open);
 }
 
+// X takes any place, on the screen or not (660 on a 640-pixel screen): the
+// user is told once, as the program tells of its main window, and the panel
+// opens there all the same. A panel left to the window manager's placing
+// is where it puts it.
+void Panel::say_if_off_screen(int width, int height) const
+{
+    const int screen_width = glutGet(GLUT_SCREEN_WIDTH);
+    const int screen_height = glutGet(GLUT_SCREEN_HEIGHT);
+    const bool placed = place_x >= 0 && place_y >= 0;
+    if (placed && (place_x >= screen_width || place_y >= screen_height)) {
+        say("the %dx%d panel window \"%s\" at %+d%+d lies wholly outside the %dx%d screen", width, height,
+            title.c_str(), place_x, place_y, screen_width, screen_height);
+    }
+}
+
 void Panel::open()
 {
     if (window_id != 0) {
@@ -109,6 +127,7 @@ void Panel::open()
     const ImVec2 size = measure();
     WindowScope keep(0);
     window_id = create_window(title.c_str(), place_x, place_y, size, identity);
+    say_if_off_screen(static_cast<int>(size.x), static_cast<int>(size.y));
     set_size_hints(static_cast<int>(size.x), static_cast<int>(size.y));
     {
         ContextScope scope(ctx);
@@ -237,24 +256,17 @@ bool Panel::window_size(int* w, int* h) const
 
 bool Panel::drawable(int w, int h)
 {
-    // A frame larger than the renderer's viewport crashes it (llvmpipe:
-    // beyond 16384 pixels); asked once, in the panel's context.
-    static GLint limit[2] = {0, 0};
-    if (limit[0] == 0) {
-        glGetIntegerv(GL_MAX_VIEWPORT_DIMS, limit);
-    }
-    if (limit[0] <= 0 || limit[1] <= 0 || (w <= limit[0] && h <= limit[1])) {
+    const GLUI_WindowSize fit = glui_within_renderer_limit(w, h); // asked in the panel's context
+    if (fit.width == w && fit.height == h) {
         return true;
     }
-    const int new_width = std::min(w, static_cast<int>(limit[0]));
-    const int new_height = std::min(h, static_cast<int>(limit[1]));
     if (!told_too_large) {
         told_too_large = true;
-        say("a %dx%d panel window is larger than the renderer can draw; shrinking it to %dx%d", w, h,
-            new_width, new_height);
+        say("a %dx%d panel window is more than the renderer draws; shrinking it to %dx%d", w, h, fit.width,
+            fit.height);
     }
     WindowScope keep(window_id);
-    glutReshapeWindow(new_width, new_height);
+    glutReshapeWindow(fit.width, fit.height);
     return false;
 }
 

@@ -72,6 +72,7 @@ class Panel : private InputHost {
     void fit_window();                // resizes the window to measure(), and fixes it there
     float delta_time();               // seconds since the last frame, never 0
     bool drawable(int w, int h);      // within the renderer's limit, else shrinks the window
+    void say_if_off_screen(int width, int height) const; // once, as the window opens
 
     std::string title;
     int place_x; // where the window opens; negative: where the window system puts it

@@ -4,7 +4,7 @@
 // bits X keeps (and negates INT_MIN), and freeglut waits for each window to be
 // mapped, which an iconic window under a window manager never is until the
 // user restores it; both are mended here, the rest is left to freeglut.
-#include "command_line.h"
+#include "platform/command_line.h"
 
 #include "startup.h"
 #include "usage_text.h"
@@ -19,7 +19,6 @@
 #include <string>
 
 constexpr int X_COORDINATE_MAX = 32767; // X keeps window sizes and places in 16 bits
-constexpr int USAGE_ERROR = 2;          // exit status for a command line the program refuses
 
 // The usage's opening; the lists of keys, controls and options follow it,
 // made from data/usage.txt (as the manual page's are).
@@ -37,6 +36,12 @@ static const char* const VERSION_TEXT = "teapot-demo " DEMO_VERSION "\n"
                                         "License MIT: <https://opensource.org/licenses/MIT>.\n"
                                         "This is free software: you are free to change and redistribute it.\n"
                                         "There is NO WARRANTY, to the extent permitted by law.\n";
+
+// What a -geometry value may be, as the line that refuses one says it.
+static const char* const GEOMETRY_GRAMMAR =
+    "expected WIDTHxHEIGHT+X+Y, a size of at least 1x1, no number above 32767 and either part optional "
+    "(e.g. 320x240+10+10, 800x600, +100+100)";
+static const char NO_VALUE[] = ""; // what a -geometry at the end of the line is refused as
 
 // Every -geometry value made complete; freeglut reads them during glutInit,
 // through argv, so they must outlive it.
@@ -94,7 +99,7 @@ static std::string complete_geometry(const char* text)
     at += *at == '=' ? 1 : 0;
     // As in X, a value that starts with neither a sign nor "x" starts with
     // the width.
-    if (*at != '+' && *at != '-' && *at != 'x' && !read_bounded(&at, &width)) {
+    if (*at != '+' && *at != '-' && *at != 'x' && *at != 'X' && !read_bounded(&at, &width)) {
         return {};
     }
     if (*at == 'x' || *at == 'X') {
@@ -149,7 +154,12 @@ ProgramOptions read_command_line(int* argc, char** argv)
         if (std::strcmp(arg, "-display") == 0 && has_value) {
             // Its value is a display name, whatever it looks like.
             argv[kept++] = argv[i++];
-        } else if (std::strcmp(arg, "-geometry") == 0 && has_value) {
+        } else if (std::strcmp(arg, "-geometry") == 0 && !has_value) {
+            // freeglut would end with status 1 and a word of its own.
+            bad_geometry = bad_geometry != nullptr ? bad_geometry : NO_VALUE;
+            continue;
+        } else if (std::strcmp(arg, "-geometry") == 0) {
+            options.geometry = argv[i + 1];
             std::string full = complete_geometry(argv[i + 1]);
             if (full.empty()) {
                 bad_geometry = bad_geometry != nullptr ? bad_geometry : argv[i + 1];
@@ -173,12 +183,12 @@ ProgramOptions read_command_line(int* argc, char** argv)
     if (!answer.empty()) {
         print_and_exit(answer);
     }
+    if (bad_geometry == NO_VALUE) {
+        std::fprintf(stderr, "teapot-demo: -geometry needs a value: %s\n", GEOMETRY_GRAMMAR);
+        std::exit(USAGE_ERROR);
+    }
     if (bad_geometry != nullptr) {
-        std::fprintf(stderr,
-                     "teapot-demo: bad -geometry %s: expected WIDTHxHEIGHT+X+Y, a size of at least 1x1, "
-                     "no number above %d and either part optional (e.g. 320x240+10+10, 800x600, "
-                     "+100+100)\n",
-                     glui_quoted(bad_geometry).c_str(), X_COORDINATE_MAX);
+        std::fprintf(stderr, "teapot-demo: bad -geometry %s: %s\n", glui_quoted(bad_geometry).c_str(), GEOMETRY_GRAMMAR);
         std::exit(USAGE_ERROR);
     }
     return options;

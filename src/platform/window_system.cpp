@@ -1,11 +1,13 @@
 // The program's Xlib calls, on the X window behind the current GL drawable
 // and through the display connection that GLX (and so freeglut) uses.
-#include "window_system.h"
+#include "platform/window_system.h"
 
+#include "scene.h"
 #include "window_icon.h"
 
 #include <GL/freeglut.h>
 #include <GL/glui_printable.h>
+#include <GL/glui.h>
 #include <GL/glx.h>
 #include <X11/Xatom.h>
 #include <X11/Xproto.h>
@@ -18,7 +20,7 @@
 #include <string>
 #include <vector>
 
-void set_window_class()
+static void set_window_class()
 {
     Display* display = glXGetCurrentDisplay();
     const GLXDrawable window = glXGetCurrentDrawable();
@@ -32,7 +34,7 @@ void set_window_class()
     XFlush(display);
 }
 
-void set_window_icon()
+static void set_window_icon()
 {
     Display* display = glXGetCurrentDisplay();
     const GLXDrawable window = glXGetCurrentDrawable();
@@ -47,7 +49,7 @@ void set_window_icon()
     XFlush(display);
 }
 
-bool window_manager_running()
+static bool window_manager_running()
 {
     Display* display = glXGetCurrentDisplay();
     const GLXDrawable window = glXGetCurrentDrawable();
@@ -61,40 +63,69 @@ bool window_manager_running()
     return XGetSelectionOwner(display, XInternAtom(display, selection.c_str(), False)) != None;
 }
 
-static Window stale_check_window = None;     // named by the root, gone: seen while glutInit runs
+void label_main_window()
+{
+    set_window_class();
+    set_window_icon();
+}
+
+void iconify_windows_if_asked(bool iconic)
+{
+    if (!iconic || !window_manager_running()) {
+        return;
+    }
+    glutSetWindow(panel->get_glut_window_id());
+    glutIconifyWindow();
+    glutSetWindow(main_window);
+    glutIconifyWindow();
+}
+
+static bool stale_check_seen = false;        // the root names a check window that is not there
+static Window stale_check_window = None;     // the window it names (0 being one such name)
 static XErrorHandler xlib_handler = nullptr; // Xlib's own, for every other error then
 static const char* program_path = "";
 
 static int on_init_x_error(Display* display, XErrorEvent* error)
 {
     if (error->error_code == BadWindow && error->request_code == X_GetProperty) {
+        stale_check_seen = true;
         stale_check_window = error->resourceid;
         return 0;
     }
     return xlib_handler != nullptr ? xlib_handler(display, error) : 0;
 }
 
+// Any freeglut error as freeglut itself reports it, and the end it brings,
+// but without the exit handlers: when no context can be made (memory
+// running out under ulimit -v), their teardown would only add Xlib's report
+// of the request that failed, five lines more.
+// Said as freeglut itself says it, but on one printable line: its text can
+// carry a display name from the command line.
+static void report_freeglut_error(const char* format, va_list args)
+{
+    char text[1024];
+    std::vsnprintf(text, sizeof text, format, args);
+    std::fprintf(stderr, "freeglut (%s): %s\n", glui_printable(program_path, GLUI_MOST_PATH_CHARS).c_str(),
+                 glui_printable(text, sizeof text).c_str());
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
 // freeglut reports the failed read as an error of its own, and carries on
 // when the program's handler returns, reading the property as unset.
 static void on_init_freeglut_error(const char* format, va_list args)
 {
-    if (stale_check_window != None) {
+    if (stale_check_seen) {
         std::fprintf(
             stderr,
             "teapot-demo: the root window names 0x%lx as its window manager's check window, which no "
             "longer exists (a window manager that died?); starting as without one (`xprop -root "
             "-remove _NET_SUPPORTING_WM_CHECK` clears the stale name)\n",
             stale_check_window);
-        stale_check_window = None;
+        stale_check_seen = false;
         return;
     }
-    // Any other as freeglut itself reports it, but on one printable line:
-    // its text can carry a display name from the command line.
-    char text[1024];
-    std::vsnprintf(text, sizeof text, format, args);
-    std::fprintf(stderr, "freeglut (%s): %s\n", glui_printable(program_path, GLUI_MOST_PATH_CHARS).c_str(),
-                 glui_printable(text, sizeof text).c_str());
-    std::exit(1);
+    report_freeglut_error(format, args);
 }
 
 void tolerate_stale_window_manager_check(const char* path)
@@ -106,11 +137,15 @@ void tolerate_stale_window_manager_check(const char* path)
 
 void stop_tolerating_stale_window_manager_check()
 {
-    glutInitErrorFunc(nullptr);
+    glutInitErrorFunc(report_freeglut_error);
     XSetErrorHandler(xlib_handler);
 }
 
+static Display* main_display = nullptr;
 static Window main_x_window = None;
+static bool main_window_hidden = false;   // unmapped or iconified: its loss would come with no event
+static bool hidden_check_armed = false;   // the timer below is set
+constexpr unsigned HIDDEN_CHECK_MS = 250; // how often a hidden main window is looked for
 
 static int ignore_x_error(Display* /*display*/, XErrorEvent* /*error*/)
 {
@@ -119,32 +154,61 @@ static int ignore_x_error(Display* /*display*/, XErrorEvent* /*error*/)
 
 static bool main_window_exists()
 {
-    Display* display = glXGetCurrentDisplay();
-    if (display == nullptr) {
+    if (main_display == nullptr) {
         return true;
     }
     const XErrorHandler before = XSetErrorHandler(ignore_x_error);
     XWindowAttributes attributes{};
-    const bool exists = XGetWindowAttributes(display, main_x_window, &attributes) != 0;
+    const bool exists = XGetWindowAttributes(main_display, main_x_window, &attributes) != 0;
     XSetErrorHandler(before);
     return exists;
 }
 
-// A destroyed window is unmapped first, which GLUT reports as hidden. The
-// exit handlers are skipped: their teardown would have Mesa flush and free
-// the contexts of a drawable that is gone, which now and then corrupts its
-// heap; the X server frees what the connection held.
+// The exit handlers are skipped: their teardown would have Mesa flush and
+// free the contexts of a drawable that is gone, which now and then corrupts
+// its heap; the X server frees what the connection held.
+[[noreturn]] static void end_without_main_window()
+{
+    std::fprintf(stderr, "teapot-demo: the main window was destroyed by another X client\n");
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
+// A window destroyed while it is unmapped sends no event that freeglut
+// passes on, so a hidden main window is looked for now and then until it
+// is shown again.
+static void check_hidden_main_window(int /*value*/)
+{
+    hidden_check_armed = main_window_hidden;
+    if (!main_window_hidden) {
+        return;
+    }
+    if (!main_window_exists()) {
+        end_without_main_window();
+    }
+    glutTimerFunc(HIDDEN_CHECK_MS, check_hidden_main_window, 0);
+}
+
+// A window being destroyed is unmapped first, which GLUT reports as hidden;
+// so is one unmapped or iconified, which may be destroyed later.
 static void main_window_status(int state)
 {
-    if (state == GLUT_HIDDEN && !main_window_exists()) {
-        std::fprintf(stderr, "teapot-demo: the main window was destroyed by another X client\n");
-        std::fflush(nullptr);
-        std::_Exit(1);
+    main_window_hidden = state == GLUT_HIDDEN;
+    if (!main_window_hidden) {
+        return;
+    }
+    if (!main_window_exists()) {
+        end_without_main_window();
+    }
+    if (!hidden_check_armed) {
+        hidden_check_armed = true;
+        glutTimerFunc(HIDDEN_CHECK_MS, check_hidden_main_window, 0);
     }
 }
 
-void end_with_main_window()
+void end_program_when_main_window_destroyed()
 {
+    main_display = glXGetCurrentDisplay();
     main_x_window = glXGetCurrentDrawable();
     glutWindowStatusFunc(main_window_status);
 }
