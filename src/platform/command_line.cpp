@@ -188,7 +188,8 @@ ProgramOptions read_command_line(int* argc, char** argv)
         std::exit(USAGE_ERROR);
     }
     if (bad_geometry != nullptr) {
-        std::fprintf(stderr, "teapot-demo: bad -geometry %s: %s\n", glui_quoted(bad_geometry).c_str(), GEOMETRY_GRAMMAR);
+        std::fprintf(stderr, "teapot-demo: bad -geometry %s: %s\n", glui_quoted(bad_geometry).c_str(),
+                     GEOMETRY_GRAMMAR);
         std::exit(USAGE_ERROR);
     }
     return options;

@@ -6,8 +6,8 @@
 #include "window_icon.h"
 
 #include <GL/freeglut.h>
-#include <GL/glui_printable.h>
 #include <GL/glui.h>
+#include <GL/glui_printable.h>
 #include <GL/glx.h>
 #include <X11/Xatom.h>
 #include <X11/Xproto.h>
