@@ -79,6 +79,7 @@ bool build_fonts(ImFontAtlas& atlas, float scale, bool quiet)
             unsigned char* data = bytes->data.release();
             if (atlas.AddFontFromMemoryTTF(data, static_cast<int>(bytes->size), size, &config) != nullptr &&
                 load_fonts(atlas)) {
+                release_font_sources(atlas);
                 if (!quiet && !passed_over.empty()) {
                     say("%s; using %s", passed_over.c_str(), file.path.c_str());
                 }
@@ -104,7 +105,15 @@ bool build_fonts(ImFontAtlas& atlas, float scale, bool quiet)
     config.SizePixels = size;
     atlas.AddFontDefault(&config);
     load_fonts(atlas);
+    release_font_sources(atlas);
     return false;
+}
+
+void release_font_finder()
+{
+    // Every pattern and font set of the search is destroyed by now, as
+    // FcFini requires.
+    FcFini();
 }
 
 } // namespace glui_detail

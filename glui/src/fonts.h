@@ -27,4 +27,9 @@ std::vector<FontFile> sans_font_candidates();
 // file, and so is a fall-back to the built-in font.
 bool build_fonts(ImFontAtlas& atlas, float scale, bool quiet = false);
 
+// Ends fontconfig's use in the process: its configuration and caches, some
+// hundreds of KiB, serve no purpose once the atlas is built. A later search
+// (another panel's) loads them afresh.
+void release_font_finder();
+
 } // namespace glui_detail

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace glui_detail {
 
@@ -25,8 +26,7 @@ constexpr float MEASURE_SPACE = 100000.0F; // a display no panel outgrows
 constexpr int MEASURE_FRAMES = 3;          // auto-fit settles on the second frame
 
 // A context for the panel, drawn into its window or only measuring it. Its
-// fonts are its own, or `shared_fonts` where the ImGui release lets contexts
-// share an atlas (see imgui_compat).
+// fonts are its own, or those of the shown context, `shared_fonts`.
 static ImGuiContext* new_context(ImFontAtlas* shared_fonts, float scale, bool drawn)
 {
     ImGuiContext* c = ImGui::CreateContext(shared_fonts);
@@ -36,6 +36,7 @@ static ImGuiContext* new_context(ImFontAtlas* shared_fonts, float scale, bool dr
     }
     if (shared_fonts == nullptr) {
         build_fonts(*ImGui::GetIO().Fonts, scale, !drawn); // once, at the desktop's scale; said once
+        release_font_finder();
     }
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr; // the program writes no files
@@ -98,7 +99,8 @@ Panel::Panel(const char* title, int x, int y)
         ContextScope scope(ctx);
         shown_fonts = ImGui::GetIO().Fonts;
     }
-    measure_ctx = new_context(contexts_share_fonts() ? shown_fonts : nullptr, scale, false);
+    share_fonts_of(ctx);
+    measure_ctx = new_context(shown_fonts, scale, false);
     nav = std::make_unique<KeyboardNav>();
     InputHost& host = *this;
     arrows = std::make_unique<ArrowRepeat>(host);
@@ -119,7 +121,7 @@ void Panel::open()
     }
     const ImVec2 size = measure();
     WindowScope keep(0);
-    context_window = glutGetWindow(); // the program's, whose GL context the panel draws with
+    context_window = getenv("NOSHARE") ? 0 : glutGetWindow(); // the program's, whose GL context the panel draws with
     window_id = create_window(title.c_str(), place_x, place_y, size, identity, context_window);
     set_size_hints(static_cast<int>(size.x), static_cast<int>(size.y));
     {
@@ -127,6 +129,7 @@ void Panel::open()
         GlStateScope keep_state;
         ImGui_ImplOpenGL2_Init();
         ImGui_ImplOpenGL2_CreateDeviceObjects(); // the font texture now, not in a frame
+        release_font_pixels(*ImGui::GetIO().Fonts);
     }
     x_link = link_current_window();
     in->link_x(x_link);
