@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 namespace glui_detail {
 
@@ -52,12 +51,27 @@ static ImGuiContext* new_context(ImFontAtlas* shared_fonts, float scale, bool dr
     return c;
 }
 
-// A double-buffered top-level window of its creator's WM_CLASS and icon,
-// drawn with the GL context of the window `share` when there is one: each
-// context of its own costs Mesa's software renderer some 10 MiB, and the
-// panel's frames put back all the GL state they change (GlStateScope).
-// GLUT's initial window settings, which creating it needs, are put back for
-// the program's later windows.
+// The display mode of the current window, as GLUT would make it again.
+static unsigned current_display_mode()
+{
+    unsigned mode = GLUT_RGBA;
+    mode |= glutGet(GLUT_WINDOW_DOUBLEBUFFER) != 0 ? GLUT_DOUBLE : GLUT_SINGLE;
+    mode |= glutGet(GLUT_WINDOW_DEPTH_SIZE) > 0 ? GLUT_DEPTH : 0U;
+    mode |= glutGet(GLUT_WINDOW_STENCIL_SIZE) > 0 ? GLUT_STENCIL : 0U;
+    mode |= glutGet(GLUT_WINDOW_ALPHA_SIZE) > 0 ? GLUT_ALPHA : 0U;
+    mode |= glutGet(GLUT_WINDOW_ACCUM_RED_SIZE) > 0 ? GLUT_ACCUM : 0U;
+    mode |= glutGet(GLUT_WINDOW_NUM_SAMPLES) > 1 ? GLUT_MULTISAMPLE : 0U;
+    mode |= glutGet(GLUT_WINDOW_STEREO) != 0 ? GLUT_STEREO : 0U;
+    return mode;
+}
+
+// A top-level window of its creator's WM_CLASS and icon, drawn with the GL
+// context of the window `share` when there is one: each context of its own
+// costs Mesa's software renderer some 10 MiB, and the panel's frames put
+// back all the GL state they change (GlStateScope). It then takes the
+// display mode of that window, as one context draws only into windows of
+// its own kind; else it is double-buffered. GLUT's initial window settings,
+// which creating it needs, are put back for the program's later windows.
 static int create_window(const char* title, int x, int y, ImVec2 size, const WindowIdentity& identity,
                          int share)
 {
@@ -67,12 +81,14 @@ static int create_window(const char* title, int x, int y, ImVec2 size, const Win
     const int init_w = glutGet(GLUT_INIT_WINDOW_WIDTH);
     const int init_h = glutGet(GLUT_INIT_WINDOW_HEIGHT);
     const bool placed = x >= 0 && y >= 0;
-    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
+    if (share != 0) {
+        glutSetWindow(share);
+    }
+    glutInitDisplayMode(share != 0 ? current_display_mode() : GLUT_RGBA | GLUT_DOUBLE);
     glutInitWindowPosition(placed ? x : -1, placed ? y : -1);
     glutInitWindowSize(static_cast<int>(size.x), static_cast<int>(size.y));
     const int context_choice = glutGet(GLUT_RENDERING_CONTEXT);
     if (share != 0) {
-        glutSetWindow(share);
         glutSetOption(GLUT_RENDERING_CONTEXT, GLUT_USE_CURRENT_CONTEXT);
     }
     const int window = glutCreateWindow(title); // and makes it current
@@ -121,8 +137,11 @@ void Panel::open()
     }
     const ImVec2 size = measure();
     WindowScope keep(0);
-    context_window = getenv("NOSHARE") ? 0 : glutGetWindow(); // the program's, whose GL context the panel draws with
+    // The program's window, whose GL context the panel draws with, unless it
+    // is a colour-index one.
+    context_window = glutGetWindow() != 0 && glutGet(GLUT_WINDOW_RGBA) != 0 ? glutGetWindow() : 0;
     window_id = create_window(title.c_str(), place_x, place_y, size, identity, context_window);
+    double_buffered = glutGet(GLUT_WINDOW_DOUBLEBUFFER) != 0;
     set_size_hints(static_cast<int>(size.x), static_cast<int>(size.y));
     {
         ContextScope scope(ctx);
@@ -309,7 +328,7 @@ void Panel::draw_frame()
     {
         GlStateScope keep_state;
         const ImVec4 bg = background_colour();
-        glDrawBuffer(GL_BACK); // a single-buffered program window draws to its front
+        glDrawBuffer(double_buffered ? GL_BACK : GL_FRONT);
         glViewport(0, 0, w, h);
         glDisable(GL_SCISSOR_TEST);
         glClearColor(bg.x, bg.y, bg.z, 1.0F);

@@ -83,6 +83,7 @@ class Panel : private InputHost {
     int window_id = 0;
     int context_window = 0;              // the window whose GL context the panel's window shares; 0: its own
     XLink x_link;                        // freeglut's connection and the panel's X window, once open
+    bool double_buffered = true;         // as the program's window is, whose context it shares
     ImGuiContext* ctx = nullptr;         // draws the window and takes its input
     ImGuiContext* measure_ctx = nullptr; // lays the controls out to size the window
     std::vector<std::unique_ptr<GLUI_Control>> controls; // in the order added
