@@ -154,8 +154,7 @@ TEST_F(WindowTest, BurstOfPointerMotionIsAnsweredByFewFramesEndingAtTheLastPlace
 }
 
 // The main window's GL state, as far as a panel's opening, frames and
-// font texture could change it, by name. The panel's window draws with the
-// main window's context.
+// font texture could change it, by name.
 static std::map<std::string, std::vector<double>> main_gl_state()
 {
     std::map<std::string, std::vector<double>> state;

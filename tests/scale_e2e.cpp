@@ -267,16 +267,15 @@ TEST_F(Scale, WithoutAnyFontThePanelStillWorks)
     EXPECT_EQ(exit_code(*status), 0);
 }
 
-// The GL calls made while the main window is GLX's current drawable, as
+// The GL calls made while the main window's context is current, as
 // `apitrace dump` lists them, call numbers and addresses left out. The main
-// window is the first drawable made current; the panel's window draws with
-// the same context, so the drawable, not the context, tells whose a call is.
+// window's context is the first one made current.
 std::vector<std::string> main_window_calls(const std::string& dump_path)
 {
     std::ifstream in(dump_path);
     std::vector<std::string> calls;
     std::string line;
-    std::string main_drawable;
+    std::string main_ctx;
     std::string current;
     while (std::getline(in, line)) {
         const size_t space = line.find(' ');
@@ -286,17 +285,15 @@ std::vector<std::string> main_window_calls(const std::string& dump_path)
         }
         const std::string call = line.substr(space + 1);
         if (call.rfind("glXMakeContextCurrent(", 0) == 0 || call.rfind("glXMakeCurrent(", 0) == 0) {
-            // glXMakeContextCurrent names it draw, glXMakeCurrent drawable.
-            const std::string key = call.rfind("glXMakeCurrent(", 0) == 0 ? "drawable = " : "draw = ";
-            const size_t at = call.find(key);
-            const size_t from = at + key.size();
-            current = at == std::string::npos ? "" : call.substr(from, call.find_first_of(",)", from) - from);
-            if (main_drawable.empty()) {
-                main_drawable = current;
+            const size_t at = call.find("ctx = ");
+            current =
+                at == std::string::npos ? "" : call.substr(at + 6, call.find_first_of(",)", at) - at - 6);
+            if (main_ctx.empty()) {
+                main_ctx = current;
             }
             continue;
         }
-        if (current != main_drawable) {
+        if (current != main_ctx) {
             continue;
         }
         std::string plain;

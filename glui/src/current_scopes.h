@@ -1,7 +1,6 @@
 // Scopes that make a panel's GLUT window or Dear ImGui context current and
 // put back what was current before: every entry into a panel goes through
-// them, since GLUT and ImGui each keep one global "current"; and one that
-// puts back the GL state a panel's drawing changes. Internal.
+// them, since GLUT and ImGui each keep one global "current". Internal.
 #pragma once
 
 #include <GL/glut.h>
@@ -47,26 +46,6 @@ class ContextScope {
 
   private:
     ImGuiContext* saved;
-};
-
-// Saves every attribute of the current GL context, the server's and the
-// client's, for a scope and puts them back after: a panel's window draws
-// with its program's context, whose state stays the program's own.
-// (Dear ImGui's renderer pushes and pops the two matrices it sets itself.)
-class GlStateScope {
-  public:
-    GlStateScope()
-    {
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
-    }
-    ~GlStateScope()
-    {
-        glPopClientAttrib();
-        glPopAttrib();
-    }
-    GlStateScope(const GlStateScope&) = delete;
-    GlStateScope& operator=(const GlStateScope&) = delete;
 };
 
 } // namespace glui_detail

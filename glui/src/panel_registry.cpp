@@ -34,18 +34,16 @@ static std::vector<Registered>& registry()
 
 // freeglut ends its windows at exit in the order they were made, the main
 // window first. Mesa then flushes the still current main context into its
-// destroyed window when a panel's own context goes, a fatal X error. This
-// handler runs before freeglut's own and closes such panels while the main
-// window still exists, which avoids it. A panel drawn with the main
-// window's context is left to freeglut: that context is never made
-// current elsewhere.
+// destroyed window when the panel's context goes, a fatal X error. This
+// handler runs before freeglut's own and closes the panels while the main
+// window still exists, which avoids it.
 static void close_panels_at_exit()
 {
     if (glutGet(GLUT_INIT_STATE) == 0) {
         return;
     }
     for (const Registered& r : registry()) {
-        if (r.panel != nullptr && r.panel->window() != 0 && !r.panel->shares_context()) {
+        if (r.panel != nullptr && r.panel->window() != 0) {
             glutDestroyWindow(r.panel->window());
         }
     }
@@ -111,21 +109,15 @@ Panel* panel_at(int place)
 
 // The panel's GLUT window is closed, which ends its events and redisplays
 // (freeglut ignores both for a window it no longer has); the Panel itself
-// stays with its owner, whose calls then reach no window. A window drawn
-// with the main window's context stays open in GLUT, which would end that
-// context with it: the registry no longer knows it, so its events reach
-// no panel, and nothing asks to redraw it.
+// stays with its owner, whose calls then reach no window.
 static void let_go(Registered& r)
 {
     say("the panel's window (X window 0x%lx) was destroyed by another X client; going on without it",
         r.x_window);
     const int window = r.panel->window();
-    const bool shared = r.panel->shares_context();
     r.panel = nullptr;
     r.lost = false;
-    if (!shared) {
-        glutDestroyWindow(window);
-    }
+    glutDestroyWindow(window);
 }
 
 static bool check_due = false;              // a timer to let go of lost panels is set

@@ -12,7 +12,6 @@
 #include "theme.h"
 #include "x_display.h"
 
-#include <GL/freeglut.h>
 #include <backends/imgui_impl_opengl2.h>
 
 #include <algorithm>
@@ -51,29 +50,10 @@ static ImGuiContext* new_context(ImFontAtlas* shared_fonts, float scale, bool dr
     return c;
 }
 
-// The display mode of the current window, as GLUT would make it again.
-static unsigned current_display_mode()
-{
-    unsigned mode = GLUT_RGBA;
-    mode |= glutGet(GLUT_WINDOW_DOUBLEBUFFER) != 0 ? GLUT_DOUBLE : GLUT_SINGLE;
-    mode |= glutGet(GLUT_WINDOW_DEPTH_SIZE) > 0 ? GLUT_DEPTH : 0U;
-    mode |= glutGet(GLUT_WINDOW_STENCIL_SIZE) > 0 ? GLUT_STENCIL : 0U;
-    mode |= glutGet(GLUT_WINDOW_ALPHA_SIZE) > 0 ? GLUT_ALPHA : 0U;
-    mode |= glutGet(GLUT_WINDOW_ACCUM_RED_SIZE) > 0 ? GLUT_ACCUM : 0U;
-    mode |= glutGet(GLUT_WINDOW_NUM_SAMPLES) > 1 ? GLUT_MULTISAMPLE : 0U;
-    mode |= glutGet(GLUT_WINDOW_STEREO) != 0 ? GLUT_STEREO : 0U;
-    return mode;
-}
-
-// A top-level window of its creator's WM_CLASS and icon, drawn with the GL
-// context of the window `share` when there is one: each context of its own
-// costs Mesa's software renderer some 10 MiB, and the panel's frames put
-// back all the GL state they change (GlStateScope). It then takes the
-// display mode of that window, as one context draws only into windows of
-// its own kind; else it is double-buffered. GLUT's initial window settings,
-// which creating it needs, are put back for the program's later windows.
-static int create_window(const char* title, int x, int y, ImVec2 size, const WindowIdentity& identity,
-                         int share)
+// A double-buffered top-level window of its creator's WM_CLASS and icon;
+// GLUT's initial window settings, which creating it needs, are put back for
+// the program's later windows.
+static int create_window(const char* title, int x, int y, ImVec2 size, const WindowIdentity& identity)
 {
     const int mode = glutGet(GLUT_INIT_DISPLAY_MODE);
     const int init_x = glutGet(GLUT_INIT_WINDOW_X);
@@ -81,18 +61,10 @@ static int create_window(const char* title, int x, int y, ImVec2 size, const Win
     const int init_w = glutGet(GLUT_INIT_WINDOW_WIDTH);
     const int init_h = glutGet(GLUT_INIT_WINDOW_HEIGHT);
     const bool placed = x >= 0 && y >= 0;
-    if (share != 0) {
-        glutSetWindow(share);
-    }
-    glutInitDisplayMode(share != 0 ? current_display_mode() : GLUT_RGBA | GLUT_DOUBLE);
+    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
     glutInitWindowPosition(placed ? x : -1, placed ? y : -1);
     glutInitWindowSize(static_cast<int>(size.x), static_cast<int>(size.y));
-    const int context_choice = glutGet(GLUT_RENDERING_CONTEXT);
-    if (share != 0) {
-        glutSetOption(GLUT_RENDERING_CONTEXT, GLUT_USE_CURRENT_CONTEXT);
-    }
     const int window = glutCreateWindow(title); // and makes it current
-    glutSetOption(GLUT_RENDERING_CONTEXT, context_choice);
     set_window_identity(identity);
     register_callbacks();
     glutInitDisplayMode(static_cast<unsigned>(mode));
@@ -137,21 +109,15 @@ void Panel::open()
     }
     const ImVec2 size = measure();
     WindowScope keep(0);
-    // The program's window, whose GL context the panel draws with, unless it
-    // is a colour-index one.
-    context_window = glutGetWindow() != 0 && glutGet(GLUT_WINDOW_RGBA) != 0 ? glutGetWindow() : 0;
-    window_id = create_window(title.c_str(), place_x, place_y, size, identity, context_window);
-    double_buffered = glutGet(GLUT_WINDOW_DOUBLEBUFFER) != 0;
+    window_id = create_window(title.c_str(), place_x, place_y, size, identity);
     set_size_hints(static_cast<int>(size.x), static_cast<int>(size.y));
     {
         ContextScope scope(ctx);
-        GlStateScope keep_state;
         ImGui_ImplOpenGL2_Init();
-        ImGui_ImplOpenGL2_CreateDeviceObjects(); // the font texture now, not in a frame
+        ImGui_ImplOpenGL2_CreateDeviceObjects(); // the font texture now, so that the atlas may let go
         release_font_pixels(*ImGui::GetIO().Fonts);
     }
-    x_link = link_current_window();
-    in->link_x(x_link);
+    in->link_x(link_current_window());
     last_frame = std::chrono::steady_clock::now();
 }
 
@@ -160,29 +126,13 @@ Panel::~Panel()
     if (window_id != 0) {
         WindowScope keep(window_id); // the font texture lives in this window's context
         ContextScope scope(ctx);
-        GlStateScope keep_state;
         ImGui_ImplOpenGL2_Shutdown();
     }
     ImGui::DestroyContext(measure_ctx); // may use ctx's fonts
     ImGui::DestroyContext(ctx);
     if (window_id != 0) {
-        close_window();
-    }
-}
-
-void Panel::close_window()
-{
-    if (context_window == 0) {
         glutDestroyWindow(window_id);
-        return;
     }
-    // freeglut ends a window's GL context with the window, whoever else
-    // draws with it: this one goes from the screen through X alone, and
-    // GLUT's record of it stays, unseen and idle, while the process lasts.
-    if (glutGetWindow() == window_id) {
-        glutSetWindow(context_window);
-    }
-    destroy_x_window(x_link);
 }
 
 void Panel::redisplay() const
@@ -313,8 +263,8 @@ bool Panel::drawable(int w, int h)
 
 void Panel::draw_frame()
 {
-    // Set afresh every frame, and put back after: the context is the
-    // program window's, whose state stays as the program left it.
+    // Set afresh every frame: this context's state is the panel's alone, but
+    // nothing here relies on what an earlier frame left behind.
     int w = 0;
     int h = 0;
     if (!window_size(&w, &h)) {
@@ -325,16 +275,12 @@ void Panel::draw_frame()
     if (!drawable(w, h) || !drawable(shown_width, shown_height)) {
         return; // the frame waits for the smaller size
     }
-    {
-        GlStateScope keep_state;
-        const ImVec4 bg = background_colour();
-        glDrawBuffer(double_buffered ? GL_BACK : GL_FRONT);
-        glViewport(0, 0, w, h);
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(bg.x, bg.y, bg.z, 1.0F);
-        glClear(GL_COLOR_BUFFER_BIT);
-        ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
-    }
+    const ImVec4 bg = background_colour();
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(bg.x, bg.y, bg.z, 1.0F);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
     glutSwapBuffers();
 }
 

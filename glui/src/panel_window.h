@@ -48,9 +48,6 @@ class Panel : private InputHost {
     // Another X client destroyed the window: GLUT's answers about it are
     // nonsense from now on, and nothing is drawn. Safe inside Xlib.
     void cut_off() { window_gone = true; }
-    // The window draws with another window's GL context, which freeglut
-    // would end with it: GLUT must not destroy this one (see close_window).
-    bool shares_context() const { return context_window != 0; }
 
     long frames() const { return frame_count; }
 
@@ -70,7 +67,6 @@ class Panel : private InputHost {
     void begin_frame();               // ImGui's NewFrame with the window's size and the time
     void build(ControlFrame& frame);  // every control draws itself, top to bottom
     void draw_frame();                // ImGui's draw lists into the window, then a swap
-    void close_window();              // ends the window, and never a context another window uses
     ImVec2 measure();                 // the window size that fits the controls
     void fit_window();                // resizes the window to measure(), and fixes it there
     float delta_time();               // seconds since the last frame, never 0
@@ -81,11 +77,8 @@ class Panel : private InputHost {
     int place_y;
     WindowIdentity identity; // its creator's: the panel is the same program's
     int window_id = 0;
-    int context_window = 0;              // the window whose GL context the panel's window shares; 0: its own
-    XLink x_link;                        // freeglut's connection and the panel's X window, once open
-    bool double_buffered = true;         // as the program's window is, whose context it shares
-    ImGuiContext* ctx = nullptr;         // draws the window and takes its input
-    ImGuiContext* measure_ctx = nullptr; // lays the controls out to size the window
+    ImGuiContext* ctx = nullptr;                         // draws the window and takes its input
+    ImGuiContext* measure_ctx = nullptr;                 // lays the controls out to size the window
     std::vector<std::unique_ptr<GLUI_Control>> controls; // in the order added
     ControlRects rects;                                  // of the latest frame
     CallbackQueue callbacks;                             // run once the frame (or repeat step) is over

@@ -163,16 +163,6 @@ bool x_window_exists(unsigned long window)
     return exists;
 }
 
-void destroy_x_window(const XLink& link)
-{
-    auto* display = static_cast<Display*>(link.display);
-    if (display == nullptr || link.window == 0) {
-        return;
-    }
-    XDestroyWindow(display, link.window);
-    XFlush(display);
-}
-
 // Xft.dpi as GNOME, KDE, Xfce or xrdb put it into the RESOURCE_MANAGER
 // property, which Xlib hands over with the connection.
 std::optional<std::string> xft_dpi_resource()

@@ -45,10 +45,6 @@ unsigned long current_x_window();
 void trap_x_errors(void (*lost)(unsigned long window));
 // Whether `window` still exists, asked on the trapped connection.
 bool x_window_exists(unsigned long window);
-// Destroys the linked window on its connection, behind GLUT's back (see
-// Panel::close_window); the errors GLUT's later calls on it bring are those
-// of a lost window.
-void destroy_x_window(const XLink& link);
 
 // The Xft.dpi resource of the current GLX context's display, as its text.
 std::optional<std::string> xft_dpi_resource();

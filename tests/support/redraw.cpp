@@ -6,12 +6,8 @@
 #include "program.h"
 #include "scene.h"
 #include "wait.h"
-#include "x11.h"
 
 #include <GL/glut.h>
-#include <GL/glx.h>
-
-#include <utility>
 
 namespace {
 
@@ -27,18 +23,7 @@ bool all_marked(const Image& f)
 Image read_main_window(bool with_depth)
 {
     glutSetWindow(main_window);
-    Image image = read_gl_pixels(0, 0, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT), with_depth);
-    // The colours as X shows them: the panel's window draws with the main
-    // window's GL context, and Mesa's software renderer starts the main
-    // window's front buffer afresh (black) each time the context comes back
-    // to it, while the window on the screen keeps the picture.
-    static XConnection x;
-    Image shown = x.capture(glXGetCurrentDrawable(), box_at(0, 0, image.width, image.height));
-    if (shown.width == image.width && shown.height == image.height) {
-        image.pixels = std::move(shown.pixels);
-        image.channel_bits = shown.channel_bits;
-    }
-    return image;
+    return read_gl_pixels(0, 0, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT), with_depth);
 }
 
 void mark_main_window()

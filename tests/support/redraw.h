@@ -8,8 +8,7 @@
 constexpr Rgb MARKER{255, 0, 0}; // red: the program draws only yellow and white on black
 
 // Makes the main window current and reads its whole client area at the size
-// GLUT reports for it now, in window coordinates (origin at the top left):
-// the colours as X shows them, the depth (if asked for) from GL.
+// GLUT reports for it now, in window coordinates (origin at the top left).
 Image read_main_window(bool with_depth = false);
 
 // Paints the whole main window with MARKER (its clear colour is restored).
