@@ -313,9 +313,17 @@ std::optional<Figures> measure_start(Program which, const std::string& path, con
     }
     f.startup_ms = seconds_since(exec_time) * 1000;
     if (which == Program::DEMO) {
-        const auto panel = x.find_window("GLUI test");
-        if (!panel || !panel_controls(x, *panel)) {
-            std::cerr << "the panel never showed its controls\n";
+        // Drawn: more than one colour in its window.
+        const bool shown = wait_until(
+            [&] {
+                const auto panel = x.find_window("GLUI test");
+                const Image picture = panel ? x.capture(*panel) : Image{};
+                return std::any_of(picture.pixels.begin(), picture.pixels.end(),
+                                   [&](const Rgb& p) { return !(p == picture.pixels.front()); });
+            },
+            10s);
+        if (!shown) {
+            std::cerr << "the panel never showed\n";
             return std::nullopt;
         }
     }

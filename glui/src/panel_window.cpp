@@ -24,17 +24,14 @@ constexpr float MEASURE_SPACE = 100000.0F; // a display no panel outgrows
 constexpr int MEASURE_FRAMES = 3;          // auto-fit settles on the second frame
 
 // A context for the panel, drawn into its window or only measuring it. Its
-// fonts are its own, or those of the shown context, `shared_fonts`.
+// atlas is its own, or that of the shown context, `shared_fonts`; its fonts
+// come later (Panel::load_fonts).
 static ImGuiContext* new_context(ImFontAtlas* shared_fonts, float scale, bool drawn)
 {
     ImGuiContext* c = ImGui::CreateContext(shared_fonts);
     ContextScope scope(c);
     if (!drawn) {
         configure_undrawn(ImGui::GetIO());
-    }
-    if (shared_fonts == nullptr) {
-        build_fonts(*ImGui::GetIO().Fonts, scale, !drawn); // once, at the desktop's scale; said once
-        release_font_finder();
     }
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr; // the program writes no files
@@ -77,17 +74,16 @@ Panel::Panel(const char* title, int x, int y)
     : title(title), place_x(x), place_y(y), identity(current_window_identity())
 
 {
-    // Everything but the window is made now, on the X connection of the
-    // window that is current (the program's), so that the window can open
-    // at its final size.
-    const float scale = current_display_scale();
+    // The contexts are made now, at the scale of the X connection of the
+    // window that is current (the program's); the fonts and the window as
+    // GLUT's loop starts.
+    scale = current_display_scale();
     ctx = new_context(nullptr, scale, true);
     ImFontAtlas* shown_fonts = nullptr;
     {
         ContextScope scope(ctx);
         shown_fonts = ImGui::GetIO().Fonts;
     }
-    share_fonts_of(ctx);
     measure_ctx = new_context(shown_fonts, scale, false);
     nav = std::make_unique<KeyboardNav>();
     InputHost& host = *this;
@@ -100,6 +96,18 @@ void Panel::open_soon()
     // The program adds its controls after create_glui; GLUT's loop, where
     // this timer runs first, starts once they are all there.
     start_timer(0, this, PanelTimer::open);
+}
+
+void Panel::load_fonts()
+{
+    if (fonts_loaded) {
+        return;
+    }
+    fonts_loaded = true;
+    ContextScope scope(ctx);
+    build_fonts(*ImGui::GetIO().Fonts, scale); // once, at the desktop's scale
+    release_font_finder();
+    share_fonts_of(ctx); // for the measuring context
 }
 
 void Panel::open()
@@ -168,6 +176,14 @@ void Panel::timer(PanelTimer which)
 {
     switch (which) {
     case PanelTimer::open:
+        // GLUT draws a turn's exposures after its timers: a turn later, the
+        // program's first frame (its window is exposed by now) need not wait
+        // for the panel's fonts, window and GL context.
+        if (!open_deferred) {
+            open_deferred = true;
+            start_timer(1, this, PanelTimer::open);
+            break;
+        }
         open();
         break;
     case PanelTimer::arrow_repeat:
@@ -334,6 +350,7 @@ void Panel::run_frame(bool show)
 
 ImVec2 Panel::measure()
 {
+    load_fonts();
     ContextScope scope(measure_ctx);
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(MEASURE_SPACE, MEASURE_SPACE);

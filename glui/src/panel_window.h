@@ -67,6 +67,7 @@ class Panel : private InputHost {
     void begin_frame();               // ImGui's NewFrame with the window's size and the time
     void build(ControlFrame& frame);  // every control draws itself, top to bottom
     void draw_frame();                // ImGui's draw lists into the window, then a swap
+    void load_fonts();                // the atlas's fonts, once, before the first measure
     ImVec2 measure();                 // the window size that fits the controls
     void fit_window();                // resizes the window to measure(), and fixes it there
     float delta_time();               // seconds since the last frame, never 0
@@ -77,8 +78,11 @@ class Panel : private InputHost {
     int place_y;
     WindowIdentity identity; // its creator's: the panel is the same program's
     int window_id = 0;
-    ImGuiContext* ctx = nullptr;                         // draws the window and takes its input
-    ImGuiContext* measure_ctx = nullptr;                 // lays the controls out to size the window
+    float scale = 1;                     // the desktop's, when the panel was made
+    bool fonts_loaded = false;           // see load_fonts
+    bool open_deferred = false;          // the opening timer has waited one turn of GLUT's loop
+    ImGuiContext* ctx = nullptr;         // draws the window and takes its input
+    ImGuiContext* measure_ctx = nullptr; // lays the controls out to size the window
     std::vector<std::unique_ptr<GLUI_Control>> controls; // in the order added
     ControlRects rects;                                  // of the latest frame
     CallbackQueue callbacks;                             // run once the frame (or repeat step) is over
