@@ -176,14 +176,6 @@ void Panel::timer(PanelTimer which)
 {
     switch (which) {
     case PanelTimer::open:
-        // GLUT draws a turn's exposures after its timers: a turn later, the
-        // program's first frame (its window is exposed by now) need not wait
-        // for the panel's fonts, window and GL context.
-        if (!open_deferred) {
-            open_deferred = true;
-            start_timer(1, this, PanelTimer::open);
-            break;
-        }
         open();
         break;
     case PanelTimer::arrow_repeat:

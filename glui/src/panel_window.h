@@ -78,11 +78,10 @@ class Panel : private InputHost {
     int place_y;
     WindowIdentity identity; // its creator's: the panel is the same program's
     int window_id = 0;
-    float scale = 1;                     // the desktop's, when the panel was made
-    bool fonts_loaded = false;           // see load_fonts
-    bool open_deferred = false;          // the opening timer has waited one turn of GLUT's loop
-    ImGuiContext* ctx = nullptr;         // draws the window and takes its input
-    ImGuiContext* measure_ctx = nullptr; // lays the controls out to size the window
+    float scale = 1;                                     // the desktop's, when the panel was made
+    bool fonts_loaded = false;                           // see load_fonts
+    ImGuiContext* ctx = nullptr;                         // draws the window and takes its input
+    ImGuiContext* measure_ctx = nullptr;                 // lays the controls out to size the window
     std::vector<std::unique_ptr<GLUI_Control>> controls; // in the order added
     ControlRects rects;                                  // of the latest frame
     CallbackQueue callbacks;                             // run once the frame (or repeat step) is over
