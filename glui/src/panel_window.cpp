@@ -24,8 +24,8 @@ constexpr float MEASURE_SPACE = 100000.0F; // a display no panel outgrows
 constexpr int MEASURE_FRAMES = 3;          // auto-fit settles on the second frame
 
 // A context for the panel, drawn into its window or only measuring it. Its
-// atlas is its own, or that of the shown context, `shared_fonts`; its fonts
-// come later (Panel::load_fonts).
+// atlas is its own, or that of the shown context, `shared_fonts`; the fonts
+// come once both contexts are made (Panel::load_fonts).
 static ImGuiContext* new_context(ImFontAtlas* shared_fonts, float scale, bool drawn)
 {
     ImGuiContext* c = ImGui::CreateContext(shared_fonts);
@@ -74,9 +74,9 @@ Panel::Panel(const char* title, int x, int y)
     : title(title), place_x(x), place_y(y), identity(current_window_identity())
 
 {
-    // The contexts are made now, at the scale of the X connection of the
-    // window that is current (the program's); the fonts and the window as
-    // GLUT's loop starts.
+    // Everything but the window is made now, on the X connection of the
+    // window that is current (the program's), so that the window can open
+    // at its final size.
     scale = current_display_scale();
     ctx = new_context(nullptr, scale, true);
     ImFontAtlas* shown_fonts = nullptr;
@@ -89,6 +89,7 @@ Panel::Panel(const char* title, int x, int y)
     InputHost& host = *this;
     arrows = std::make_unique<ArrowRepeat>(host);
     in = std::make_unique<PanelInput>(host, ctx, *nav, *arrows);
+    load_fonts();
 }
 
 void Panel::open_soon()
@@ -342,7 +343,6 @@ void Panel::run_frame(bool show)
 
 ImVec2 Panel::measure()
 {
-    load_fonts();
     ContextScope scope(measure_ctx);
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(MEASURE_SPACE, MEASURE_SPACE);
