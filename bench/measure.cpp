@@ -1,8 +1,10 @@
 // Measures the demo against the bare-GLUT floor, side by side on one private
 // Xvfb: start-up to the first frame, CPU while animating and when stopped,
 // peak memory, the timer's real period, the longest wait of a timer tick
-// under a typing flood at the panel, and the cost of one frame; prints a
-// Markdown table of medians with each figure's ratio to the floor.
+// under a typing flood at the panel, and the cost of one frame; start-up and
+// memory again with the panel at scale 2. Prints a Markdown table of medians
+// with each figure's ratio to the floor, and ends with status 1 when a goal
+// is missed (never with --quick, which CI runs to catch breakage).
 #include "display.h"
 #include "panel_layout.h"
 #include "process.h"
@@ -48,7 +50,9 @@ struct Durations {
     double min_time; // Google Benchmark's minimum time per repetition
 };
 
-constexpr Durations FULL{5, 2000, 1.0, 5.0, 6.0, 0.5, 1.0};
+// Seven rounds: the ratios' goals are a few per cent wide, and the median
+// of seven paired rounds stays inside that on a machine others are using.
+constexpr Durations FULL{7, 2000, 1.0, 5.0, 6.0, 0.5, 1.0};
 constexpr Durations QUICK{1, 500, 0.5, 1.5, 2.0, 0.3, 0.1};
 constexpr double FLOOD_DRAIN = 1.0;        // seconds watched after the last key, at least
 constexpr std::size_t CAUGHT_UP_TICKS = 3; // ticks seen after the last key, at least
@@ -289,6 +293,49 @@ std::optional<Figures> measure(Program which, const std::string& path, const Dur
     return f;
 }
 
+// Start-up and memory alone, for the rounds at another scale: the program
+// is started, its first frame waited for, and its peak memory read once
+// the demo's panel shows its controls and the animation has run a while.
+std::optional<Figures> measure_start(Program which, const std::string& path, const Durations& d,
+                                     XConnection& x)
+{
+    FrameArea screen(x);
+    if (!wait_until([&] { return !screen.shows_yellow(); }, 10s)) {
+        std::cerr << "the screen never cleared between runs\n";
+        return std::nullopt;
+    }
+    Figures f;
+    const auto exec_time = clock_type::now();
+    ChildProcess child(path);
+    if (!wait_until([&] { return screen.shows_yellow() || !child.running(); }, 30s) || !child.running()) {
+        std::cerr << path << " never drew its first frame\n";
+        return std::nullopt;
+    }
+    f.startup_ms = seconds_since(exec_time) * 1000;
+    if (which == Program::DEMO) {
+        // Drawn: more than one colour in its window.
+        const bool shown = wait_until(
+            [&] {
+                const auto panel = x.find_window("GLUI test");
+                const Image picture = panel ? x.capture(*panel) : Image{};
+                return std::any_of(picture.pixels.begin(), picture.pixels.end(),
+                                   [&](const Rgb& p) { return !(p == picture.pixels.front()); });
+            },
+            10s);
+        if (!shown) {
+            std::cerr << "the panel never showed\n";
+            return std::nullopt;
+        }
+    }
+    sleep_for(d.warm_up + d.settle);
+    f.hwm_mib = static_cast<double>(status_kib(child.pid(), "VmHWM")) / 1024;
+    if (!child.running()) {
+        std::cerr << path << " ended during the measurement\n";
+        return std::nullopt;
+    }
+    return f;
+}
+
 double median(std::vector<double> v)
 {
     v.erase(std::remove_if(v.begin(), v.end(), [](double a) { return std::isnan(a); }), v.end());
@@ -351,22 +398,30 @@ struct Row {
     int decimals;
     std::string goal;
     std::function<bool(double demo, double floor)> met; // empty: no goal
+    double ratio = NAN; // paired: the median of each round's demo / floor; NAN: demo / floor
 };
 
-void print_table(const std::vector<Row>& rows)
+// Prints the table; true when every goal is met.
+bool print_table(const std::vector<Row>& rows, bool judged)
 {
     std::cout << "| figure | demo | floor | demo / floor | goal | met |\n";
     std::cout << "|---|---:|---:|---:|---|---|\n";
+    bool all_met = true;
     for (const Row& r : rows) {
-        const double ratio = r.demo / r.floor;
+        const double ratio = std::isnan(r.ratio) ? r.demo / r.floor : r.ratio;
         std::string met = "-";
-        if (r.met && !std::isnan(r.demo)) {
-            met = r.met(r.demo, r.floor) ? "yes" : "NO";
+        if (judged && r.met) {
+            // A ratio goal is judged on the paired ratio, floor 1 to it.
+            const bool ok =
+                !std::isnan(r.demo) && (std::isnan(r.ratio) ? r.met(r.demo, r.floor) : r.met(ratio, 1));
+            met = ok ? "yes" : "NO";
+            all_met = all_met && ok;
         }
         std::cout << "| " << r.figure << " | " << number(r.demo, r.decimals) << " | "
                   << number(r.floor, r.decimals) << " | " << number(ratio, 2) << " | " << r.goal << " | "
                   << met << " |\n";
     }
+    return all_met;
 }
 
 } // namespace
@@ -377,10 +432,12 @@ int main(int argc, char** argv)
     std::string floor_path;
     std::string display_bench_path;
     Durations d = FULL;
+    bool quick = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--quick") {
             d = QUICK;
+            quick = true;
         } else if (a == "--demo" && i + 1 < argc) {
             demo_path = argv[++i];
         } else if (a == "--floor" && i + 1 < argc) {
@@ -413,14 +470,25 @@ int main(int argc, char** argv)
         wait_until([&] { return screen.shows_yellow(); }, 30s);
     }
 
-    std::vector<Figures> runs[2];
+    // runs[0] and [1]: the demo and the floor, measured in full; [2] and
+    // [3]: the demo with its panel at scale 2 and the floor beside it,
+    // start-up and memory only.
+    std::vector<Figures> runs[4];
     for (int round = 0; round < d.rounds; ++round) {
         // Alternate the order so that drift over the run hits both alike.
-        for (int k = 0; k < 2; ++k) {
-            const int which = (round + k) % 2;
-            std::cerr << "round " << round + 1 << " of " << d.rounds << ": "
-                      << (which == 0 ? "demo" : "floor") << "\n";
-            const auto f = measure(which == 0 ? Program::DEMO : Program::FLOOR, paths[which], d, x);
+        for (int k = 0; k < 4; ++k) {
+            const int which = round % 2 == 0 ? k : 3 - k;
+            const bool demo = which % 2 == 0;
+            const bool scaled = which >= 2;
+            std::cerr << "round " << round + 1 << " of " << d.rounds << ": " << (demo ? "demo" : "floor")
+                      << (scaled ? " (start-up and memory, demo at scale 2)" : "") << "\n";
+            const Program program = demo ? Program::DEMO : Program::FLOOR;
+            if (scaled && demo) {
+                setenv("GLUI_SCALE", "2", 1);
+            }
+            const auto f = scaled ? measure_start(program, paths[which % 2], d, x)
+                                  : measure(program, paths[which % 2], d, x);
+            unsetenv("GLUI_SCALE");
             if (!f) {
                 return 1;
             }
@@ -440,16 +508,30 @@ int main(int argc, char** argv)
         }
         return median(v);
     };
+    // The median over the rounds of demo / floor, each round's pair measured
+    // back to back, so that the machine's drift cancels out.
+    auto paired = [&](int demo, int floor, auto field) {
+        std::vector<double> v;
+        for (size_t i = 0; i < runs[demo].size() && i < runs[floor].size(); ++i) {
+            v.push_back(runs[demo][i].*field / runs[floor][i].*field);
+        }
+        return median(v);
+    };
+    auto at_most = [](double limit) { return [limit](double a, double b) { return a <= limit * b; }; };
     const std::vector<Row> rows = {
         {"start-up to first frame (ms)", med(0, &Figures::startup_ms), med(1, &Figures::startup_ms), 1,
-         "<= 1.25 x floor", [](double a, double b) { return a <= 1.25 * b; }},
+         "<= 1.10 x floor", at_most(1.10), paired(0, 1, &Figures::startup_ms)},
         {"CPU while animating (% of a core)", 100 * med(0, &Figures::cpu_animating),
-         100 * med(1, &Figures::cpu_animating), 2, "<= 1.15 x floor",
-         [](double a, double b) { return a <= 1.15 * b; }},
+         100 * med(1, &Figures::cpu_animating), 2, "<= 1.05 x floor", at_most(1.05),
+         paired(0, 1, &Figures::cpu_animating)},
         {"CPU when stopped (% of a core)", 100 * med(0, &Figures::cpu_stopped),
          100 * med(1, &Figures::cpu_stopped), 3, "<= 0.5", [](double a, double) { return a <= 0.5; }},
         {"peak resident memory, VmHWM (MiB)", med(0, &Figures::hwm_mib), med(1, &Figures::hwm_mib), 1,
-         "<= 1.25 x floor", [](double a, double b) { return a <= 1.25 * b; }},
+         "<= 1.10 x floor", at_most(1.10), paired(0, 1, &Figures::hwm_mib)},
+        {"start-up, panel at scale 2 (ms)", med(2, &Figures::startup_ms), med(3, &Figures::startup_ms), 1,
+         "<= 1.15 x floor", at_most(1.15), paired(2, 3, &Figures::startup_ms)},
+        {"peak resident memory, panel at scale 2 (MiB)", med(2, &Figures::hwm_mib), med(3, &Figures::hwm_mib),
+         1, "<= 1.15 x floor", at_most(1.15), paired(2, 3, &Figures::hwm_mib)},
         {"one frame, display() + glFinish (us)",
          costs.at("demo_display"),
          costs.at("floor_display"),
@@ -463,8 +545,13 @@ int main(int argc, char** argv)
          "<= 200 (within one tick)", [](double a, double) { return a <= 200; }},
     };
     std::cout << "\n"
-              << d.rounds << " round(s), medians; " << d.cpu << " s per CPU figure, " << d.period
-              << " s of timer per run\n\n";
-    print_table(rows);
+              << d.rounds << " round(s), medians; demo / floor: the median of the rounds' ratios; " << d.cpu
+              << " s per CPU figure, " << d.period << " s of timer per run\n\n";
+    const bool judged = !quick;
+    const bool met = print_table(rows, judged);
+    if (judged && !met) {
+        std::cerr << "a goal was missed\n";
+        return 1;
+    }
     return 0;
 }

@@ -1,11 +1,14 @@
 // The panel window: where it opens, its size fitted to the controls, GLUT's
-// current window left alone by every building call, GL state kept to the
-// panel's own context, and no frames while nothing happens.
+// current window left alone by every building call, the main window's GL
+// state kept as it was, and no frames while nothing happens.
 #include "panel_fixture.h"
 
 #include <GL/freeglut.h>
 
 #include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
 
 class WindowTest : public PanelTest {
   protected:
@@ -150,38 +153,86 @@ TEST_F(WindowTest, BurstOfPointerMotionIsAnsweredByFewFramesEndingAtTheLastPlace
     EXPECT_LT(glui_testing::frame_count(panel) - frames, MOVES / 4);
 }
 
-TEST_F(WindowTest, PanelFramesLeaveTheMainWindowsGLStateAlone)
+// The main window's GL state, as far as a panel's opening, frames and
+// font texture could change it, by name.
+static std::map<std::string, std::vector<double>> main_gl_state()
 {
-    build_demo_panel();
-    show(); // the main window has had its reshape by now, which sets the viewport
+    std::map<std::string, std::vector<double>> state;
+    const auto floats = [&](const char* name, GLenum what, int n) {
+        std::vector<GLfloat> v(static_cast<size_t>(n));
+        glGetFloatv(what, v.data());
+        state[name].assign(v.begin(), v.end());
+    };
+    const auto enabled = [&](const char* name, GLenum what) {
+        state[name] = {glIsEnabled(what) ? 1.0 : 0.0};
+    };
+    floats("clear colour", GL_COLOR_CLEAR_VALUE, 4);
+    floats("viewport", GL_VIEWPORT, 4);
+    floats("scissor box", GL_SCISSOR_BOX, 4);
+    floats("line width", GL_LINE_WIDTH, 1);
+    floats("current colour", GL_CURRENT_COLOR, 4);
+    floats("matrix mode", GL_MATRIX_MODE, 1);
+    floats("projection", GL_PROJECTION_MATRIX, 16);
+    floats("modelview", GL_MODELVIEW_MATRIX, 16);
+    floats("draw buffer", GL_DRAW_BUFFER, 1);
+    floats("2D texture bound", GL_TEXTURE_BINDING_2D, 1);
+    floats("blend function", GL_BLEND_SRC, 1);
+    floats("unpack alignment", GL_UNPACK_ALIGNMENT, 1);
+    floats("polygon mode", GL_POLYGON_MODE, 2);
+    enabled("scissor test", GL_SCISSOR_TEST);
+    enabled("blend", GL_BLEND);
+    enabled("depth test", GL_DEPTH_TEST);
+    enabled("2D texturing", GL_TEXTURE_2D);
+    enabled("culling", GL_CULL_FACE);
+    enabled("vertex array", GL_VERTEX_ARRAY);
+    enabled("colour array", GL_COLOR_ARRAY);
+    enabled("texture coordinate array", GL_TEXTURE_COORD_ARRAY);
+    return state;
+}
+
+TEST_F(WindowTest, PanelLeavesTheMainWindowsGLStateAlone)
+{
+    // Set before the panel opens, which makes its font texture.
     glutSetWindow(main_window);
     glClearColor(0.25F, 0.5F, 0.75F, 1.0F);
     glViewport(3, 4, 50, 60);
+    glScissor(5, 6, 70, 80);
     glEnable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
     glLineWidth(3.0F);
     glDisable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    glColor4f(0.1F, 0.2F, 0.3F, 0.4F);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-1, 2, -3, 4, -5, 6);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(1, 2, 3);
+    glMatrixMode(GL_PROJECTION); // left as the mode in force
+    const auto before = main_gl_state();
+    build_demo_panel();
+    show();
+    glutSetWindow(main_window);
+    glViewport(3, 4, 50, 60); // again: GLUT's reshape of the main window set its own
     click(start);
     click(spinner, Part::spinner_up);
     radio->set_int_val(0);
     ASSERT_TRUE(click_exit_and_wait());
     glutSetWindow(main_window);
-    GLfloat clear[4];
-    GLint viewport[4];
-    GLfloat line = 0;
-    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    glGetFloatv(GL_LINE_WIDTH, &line);
-    EXPECT_FLOAT_EQ(clear[0], 0.25F);
-    EXPECT_FLOAT_EQ(clear[1], 0.5F);
-    EXPECT_FLOAT_EQ(clear[2], 0.75F);
-    EXPECT_EQ(viewport[0], 3);
-    EXPECT_EQ(viewport[1], 4);
-    EXPECT_EQ(viewport[2], 50);
-    EXPECT_EQ(viewport[3], 60);
-    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
-    EXPECT_FALSE(glIsEnabled(GL_BLEND));
-    EXPECT_FLOAT_EQ(line, 3.0F);
+    const auto after = main_gl_state();
+    for (const auto& [name, value] : before) {
+        EXPECT_EQ(after.at(name), value) << name;
+    }
     glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
     glViewport(0, 0, 320, 240);
 }
 

@@ -120,6 +120,7 @@ static bool add_checked_font(ImFontAtlas& atlas, const FontFile& file, float siz
     unsigned char* data = bytes->data.release();
     if (atlas.AddFontFromMemoryTTF(data, static_cast<int>(bytes->size), size, &config) != nullptr &&
         load_fonts(atlas)) {
+        release_font_sources(atlas);
         return true;
     }
     atlas.Clear(); // frees the bytes too
@@ -156,7 +157,15 @@ bool build_fonts(ImFontAtlas& atlas, float scale, bool quiet)
     config.SizePixels = size;
     atlas.AddFontDefault(&config);
     load_fonts(atlas);
+    release_font_sources(atlas);
     return false;
+}
+
+void release_font_finder()
+{
+    // Every pattern and font set of the search is destroyed by now, as
+    // FcFini requires.
+    FcFini();
 }
 
 } // namespace glui_detail

@@ -28,4 +28,9 @@ bool take_sans_font(const std::function<bool(const FontFile&)>& take);
 // on one line naming it, and so is a fall-back to the built-in font.
 bool build_fonts(ImFontAtlas& atlas, float scale, bool quiet = false);
 
+// Ends fontconfig's use in the process: its configuration and caches, some
+// hundreds of KiB, serve no purpose once the atlas is built. A later search
+// (another panel's) loads them afresh.
+void release_font_finder();
+
 } // namespace glui_detail

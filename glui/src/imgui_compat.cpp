@@ -158,10 +158,25 @@ ImU32 focus_colour()
 #if defined(IMGUI_HAS_TEXTURES)
 // 1.92 and later: textures are made and updated by the renderer as glyphs
 // are needed, and an atlas runs on the frames of the context that owns it.
-bool contexts_share_fonts()
+void share_fonts_of(ImGuiContext* owner)
 {
-    return false;
+    ImGuiContext* saved = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(owner);
+    ImGuiIO& io = ImGui::GetIO();
+    // Its renderer, which comes with the window, says the same of itself;
+    // every context of one atlas must.
+    io.BackendFlags |= ImGuiBackendFlags_RendererHasTextures;
+    const ImVec2 size = io.DisplaySize;
+    io.DisplaySize = ImVec2(1, 1);
+    ImGui::NewFrame();
+    ImGui::EndFrame();
+    io.DisplaySize = size;
+    ImGui::SetCurrentContext(saved);
 }
+
+void release_font_sources(ImFontAtlas& /*atlas*/) {}
+
+void release_font_pixels(ImFontAtlas& /*atlas*/) {}
 
 void configure_undrawn(ImGuiIO& io)
 {
@@ -180,9 +195,16 @@ void use_freetype(ImFontAtlas& atlas)
     atlas.SetFontLoader(ImGuiFreeType::GetFontLoader()); // 1.92 renamed the builder a font loader
 }
 #else
-bool contexts_share_fonts()
+void share_fonts_of(ImGuiContext* /*owner*/) {}
+
+void release_font_sources(ImFontAtlas& atlas)
 {
-    return true;
+    atlas.ClearInputData(); // the glyphs, their places and the pixels stay
+}
+
+void release_font_pixels(ImFontAtlas& atlas)
+{
+    atlas.ClearTexData();
 }
 
 void configure_undrawn(ImGuiIO& /*io*/) {}

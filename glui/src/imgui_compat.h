@@ -22,14 +22,22 @@ void feed_mouse_wheel(ImGuiIO& io, float steps);
 
 ImU32 focus_colour(); // the keyboard focus rectangle, in the current style
 
-// Fonts: whether two contexts may share one atlas that the first owns (from
-// 1.92 an atlas follows the frames of its own context, which the panel's
-// measuring context runs before the shown one has any); the set-up of a
-// context that is never drawn; and loading an atlas's fonts now, so a file
-// that cannot be used is known at once (false then).
-bool contexts_share_fonts();
+// Fonts: one atlas, owned by the shown context, serves the measuring one
+// too. From 1.92 an atlas follows the frames of the context that owns it,
+// and another context may use it only once that has run one:
+// `share_fonts_of` runs an empty frame in `owner` for it (before 1.92, nothing).
+// Then the set-up of a context that is never drawn; and loading an atlas's
+// fonts now, so a file that cannot be used is known at once (false then).
+void share_fonts_of(ImGuiContext* owner);
 void configure_undrawn(ImGuiIO& io);
 bool load_fonts(ImFontAtlas& atlas);
+
+// What an atlas no longer needs: the font files' bytes once its glyphs are
+// rasterised, and its pixels once they are in the window's texture. Before
+// 1.92 all glyphs are made at once, so both go; from 1.92 glyphs are made as
+// text needs them, from the file and into those pixels, so both stay.
+void release_font_sources(ImFontAtlas& atlas);
+void release_font_pixels(ImFontAtlas& atlas);
 
 // Has the atlas rasterise with FreeType, which reports a damaged font where
 // ImGui's stb_truetype can crash on one; before any font is added.

@@ -26,8 +26,8 @@ constexpr float MEASURE_SPACE = 100000.0F; // a display no panel outgrows
 constexpr int MEASURE_FRAMES = 3;          // auto-fit settles on the second frame
 
 // A context for the panel, drawn into its window or only measuring it. Its
-// fonts are its own, or `shared_fonts` where the ImGui release lets contexts
-// share an atlas (see imgui_compat).
+// atlas is its own, or that of the shown context, `shared_fonts`; the fonts
+// come once both contexts are made (Panel::load_fonts).
 static ImGuiContext* new_context(ImFontAtlas* shared_fonts, float scale, bool drawn)
 {
     check_imgui_allocations();
@@ -35,9 +35,6 @@ static ImGuiContext* new_context(ImFontAtlas* shared_fonts, float scale, bool dr
     ContextScope scope(c);
     if (!drawn) {
         configure_undrawn(ImGui::GetIO());
-    }
-    if (shared_fonts == nullptr) {
-        build_fonts(*ImGui::GetIO().Fonts, scale, !drawn); // once, at the desktop's scale; said once
     }
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr; // the program writes no files
@@ -83,18 +80,19 @@ Panel::Panel(const char* title, int x, int y)
     // Everything but the window is made now, on the X connection of the
     // window that is current (the program's), so that the window can open
     // at its final size.
-    const float scale = current_display_scale();
+    scale = current_display_scale();
     ctx = new_context(nullptr, scale, true);
     ImFontAtlas* shown_fonts = nullptr;
     {
         ContextScope scope(ctx);
         shown_fonts = ImGui::GetIO().Fonts;
     }
-    measure_ctx = new_context(contexts_share_fonts() ? shown_fonts : nullptr, scale, false);
+    measure_ctx = new_context(shown_fonts, scale, false);
     nav = std::make_unique<KeyboardNav>();
     InputHost& host = *this;
     arrows = std::make_unique<ArrowRepeat>(host);
     in = std::make_unique<PanelInput>(host, ctx, *nav, *arrows);
+    load_fonts();
 }
 
 void Panel::open_soon()
@@ -119,6 +117,18 @@ void Panel::say_if_off_screen(int width, int height) const
     }
 }
 
+void Panel::load_fonts()
+{
+    if (fonts_loaded) {
+        return;
+    }
+    fonts_loaded = true;
+    ContextScope scope(ctx);
+    build_fonts(*ImGui::GetIO().Fonts, scale); // once, at the desktop's scale
+    release_font_finder();
+    share_fonts_of(ctx); // for the measuring context
+}
+
 void Panel::open()
 {
     if (window_id != 0) {
@@ -132,6 +142,8 @@ void Panel::open()
     {
         ContextScope scope(ctx);
         ImGui_ImplOpenGL2_Init();
+        ImGui_ImplOpenGL2_CreateDeviceObjects(); // the font texture now, so that the atlas may let go
+        release_font_pixels(*ImGui::GetIO().Fonts);
     }
     in->link_x(link_current_window());
     last_frame = std::chrono::steady_clock::now();

@@ -68,6 +68,7 @@ class Panel : private InputHost {
     void begin_frame();               // ImGui's NewFrame with the window's size and the time
     void build(ControlFrame& frame);  // every control draws itself, top to bottom
     void draw_frame();                // ImGui's draw lists into the window, then a swap
+    void load_fonts();                // the shared atlas's fonts, once both contexts are made
     ImVec2 measure();                 // the window size that fits the controls
     void fit_window();                // resizes the window to measure(), and fixes it there
     float delta_time();               // seconds since the last frame, never 0
@@ -79,6 +80,8 @@ class Panel : private InputHost {
     int place_y;
     WindowIdentity identity; // its creator's: the panel is the same program's
     int window_id = 0;
+    float scale = 1;                                     // the desktop's, when the panel was made
+    bool fonts_loaded = false;                           // see load_fonts
     ImGuiContext* ctx = nullptr;                         // draws the window and takes its input
     ImGuiContext* measure_ctx = nullptr;                 // lays the controls out to size the window
     std::vector<std::unique_ptr<GLUI_Control>> controls; // in the order added
