@@ -6,8 +6,8 @@
 
 #include "imgui_compat.h"
 #include "layout.h"
-#include "scale.h"
 #include "memory.h"
+#include "scale.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
