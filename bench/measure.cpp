@@ -26,6 +26,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -235,21 +236,34 @@ bool stop_animation(Program which, ChildProcess& child, XConnection& x, FrameAre
     return wait_until([&] { return screen.still(); }, 10s);
 }
 
+// `path` started on a screen cleared of the run before, once it has drawn
+// its first frame, with the time that took; nothing, after a line on
+// stderr, when either never comes.
+std::unique_ptr<ChildProcess> start_drawn(const std::string& path, FrameArea& screen, double* startup_ms)
+{
+    if (!wait_until([&] { return !screen.shows_yellow(); }, 10s)) {
+        std::cerr << "the screen never cleared between runs\n";
+        return nullptr;
+    }
+    const auto exec_time = clock_type::now();
+    auto child = std::make_unique<ChildProcess>(path);
+    if (!wait_until([&] { return screen.shows_yellow() || !child->running(); }, 30s) || !child->running()) {
+        std::cerr << path << " never drew its first frame\n";
+        return nullptr;
+    }
+    *startup_ms = seconds_since(exec_time) * 1000;
+    return child;
+}
+
 std::optional<Figures> measure(Program which, const std::string& path, const Durations& d, XConnection& x)
 {
     FrameArea screen(x);
-    if (!wait_until([&] { return !screen.shows_yellow(); }, 10s)) {
-        std::cerr << "the screen never cleared between runs\n";
-        return std::nullopt;
-    }
     Figures f;
-    const auto exec_time = clock_type::now();
-    ChildProcess child(path);
-    if (!wait_until([&] { return screen.shows_yellow() || !child.running(); }, 30s) || !child.running()) {
-        std::cerr << path << " never drew its first frame\n";
+    const std::unique_ptr<ChildProcess> started = start_drawn(path, screen, &f.startup_ms);
+    if (!started) {
         return std::nullopt;
     }
-    f.startup_ms = seconds_since(exec_time) * 1000;
+    ChildProcess& child = *started;
     sleep_for(d.warm_up);
 
     double cpu0 = cpu_seconds(child.pid());
@@ -300,18 +314,12 @@ std::optional<Figures> measure_start(Program which, const std::string& path, con
                                      XConnection& x)
 {
     FrameArea screen(x);
-    if (!wait_until([&] { return !screen.shows_yellow(); }, 10s)) {
-        std::cerr << "the screen never cleared between runs\n";
-        return std::nullopt;
-    }
     Figures f;
-    const auto exec_time = clock_type::now();
-    ChildProcess child(path);
-    if (!wait_until([&] { return screen.shows_yellow() || !child.running(); }, 30s) || !child.running()) {
-        std::cerr << path << " never drew its first frame\n";
+    const std::unique_ptr<ChildProcess> started = start_drawn(path, screen, &f.startup_ms);
+    if (!started) {
         return std::nullopt;
     }
-    f.startup_ms = seconds_since(exec_time) * 1000;
+    ChildProcess& child = *started;
     if (which == Program::DEMO) {
         // Drawn: more than one colour in its window.
         const bool shown = wait_until(
