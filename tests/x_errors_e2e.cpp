@@ -122,9 +122,11 @@ struct LossCase {
     Before before;
 };
 
+enum class Lost { panel, main_window };
+
 // Both windows shown, then what the case does before the window `lost`
 // names is lost.
-void prepare(Demo& demo, Before before, Window Demo::*lost)
+void prepare(Demo& demo, Before before, Lost lost)
 {
     ASSERT_TRUE(demo.wait_until_shown());
     ASSERT_TRUE(demo.wait_for_panel());
@@ -140,11 +142,11 @@ void prepare(Demo& demo, Before before, Window Demo::*lost)
         // As another client or a window manager hides it: no event that
         // freeglut passes on comes when such a window is destroyed later.
         XConnection other;
-        XUnmapWindow(other.display(), demo.*lost);
+        XUnmapWindow(other.display(), lost == Lost::main_window ? demo.main_window : demo.panel_window);
         XSync(other.display(), False);
         // The program handles events in order: once it has answered input
         // to the other window, it has seen the unmapping too.
-        if (lost == &Demo::main_window) {
+        if (lost == Lost::main_window) {
             demo.click_panel(demo.controls.radio_2d);
             ASSERT_TRUE(demo.wait_for_selected_view(0))
                 << "the panel did not answer with the main window hidden";
@@ -178,7 +180,7 @@ TEST_P(PanelDestroyed, TheProgramGoesOnWithTheMainWindow)
 {
     Watched w;
     Demo& demo = w.demo;
-    ASSERT_NO_FATAL_FAILURE(prepare(demo, GetParam().before, &Demo::panel_window));
+    ASSERT_NO_FATAL_FAILURE(prepare(demo, GetParam().before, Lost::panel));
     destroy_from_outside(demo.panel_window);
     EXPECT_TRUE(w.wait_for_line(PANEL_LOST_LINE, LOSS_DEADLINE))
         << "no word of the lost panel in time; stderr:\n"
@@ -209,7 +211,7 @@ TEST_P(MainWindowDestroyed, TheProgramEndsWithStatusOneAndOneLine)
 {
     Watched w;
     Demo& demo = w.demo;
-    ASSERT_NO_FATAL_FAILURE(prepare(demo, GetParam().before, &Demo::main_window));
+    ASSERT_NO_FATAL_FAILURE(prepare(demo, GetParam().before, Lost::main_window));
     const Window main_window = demo.main_window;
     destroy_from_outside(main_window);
     // A click where the window was: the program must not wait for it.

@@ -94,28 +94,27 @@ std::optional<PanelControls> controls_from_layout(const std::vector<ReportedPart
     struct Wanted {
         const char* what;
         const ReportedPart* found;
-        Box PanelControls::*place;
-    };
-    const Wanted wanted[] = {
-        {"button Start / Stop (id ID_START_STOP)", find_part(layout, "button", ID_START_STOP, 0),
-         &PanelControls::start_stop},
-        {"the 2D radio button (value 0 of group ID_VIEW_MODE)",
-         find_part(layout, "radiobutton", ID_VIEW_MODE, 0), &PanelControls::radio_2d},
-        {"the 3D radio button (value 1 of group ID_VIEW_MODE)",
-         find_part(layout, "radiobutton", ID_VIEW_MODE, 0, 1), &PanelControls::radio_3d},
-        {"the Speed spinner's field (id ID_SPEED)", find_part(layout, "spinner", ID_SPEED, FIELD),
-         &PanelControls::speed_field},
-        {"the Speed spinner's down arrow", find_part(layout, "spinner", ID_SPEED, DOWN),
-         &PanelControls::speed_down},
-        {"the Speed spinner's up arrow", find_part(layout, "spinner", ID_SPEED, UP),
-         &PanelControls::speed_up},
-        {"button Exit (id ID_EXIT)", find_part(layout, "button", ID_EXIT, 0), &PanelControls::exit},
+        Box* place;
     };
     PanelControls controls{};
+    const Wanted wanted[] = {
+        {"button Start / Stop (id ID_START_STOP)", find_part(layout, "button", ID_START_STOP, 0),
+         &controls.start_stop},
+        {"the 2D radio button (value 0 of group ID_VIEW_MODE)",
+         find_part(layout, "radiobutton", ID_VIEW_MODE, 0), &controls.radio_2d},
+        {"the 3D radio button (value 1 of group ID_VIEW_MODE)",
+         find_part(layout, "radiobutton", ID_VIEW_MODE, 0, 1), &controls.radio_3d},
+        {"the Speed spinner's field (id ID_SPEED)", find_part(layout, "spinner", ID_SPEED, FIELD),
+         &controls.speed_field},
+        {"the Speed spinner's down arrow", find_part(layout, "spinner", ID_SPEED, DOWN),
+         &controls.speed_down},
+        {"the Speed spinner's up arrow", find_part(layout, "spinner", ID_SPEED, UP), &controls.speed_up},
+        {"button Exit (id ID_EXIT)", find_part(layout, "button", ID_EXIT, 0), &controls.exit},
+    };
     std::ostringstream missing;
     for (const Wanted& w : wanted) {
         if (w.found != nullptr) {
-            controls.*w.place = w.found->box;
+            *w.place = w.found->box;
         } else {
             missing << (missing.tellp() > 0 ? ", " : "") << w.what;
         }
