@@ -121,7 +121,28 @@ std::optional<PanelControls> controls_from_layout(const std::vector<ReportedPart
         }
     }
     if (missing.tellp() == 0) {
-        return controls;
+        // The whole of each control comes first among its parts, in the
+        // order the controls were added.
+        std::vector<const ReportedPart*> stops;
+        for (const ReportedPart& p : layout) {
+            if (p.part == 0 && p.kind != "separator" && p.kind != "radiogroup") {
+                stops.push_back(&p);
+            }
+        }
+        const auto index = [&](const ReportedPart* p) {
+            return static_cast<int>(std::find(stops.begin(), stops.end(), p) - stops.begin());
+        };
+        PanelControls::Stops& at = controls.stops;
+        at.start_stop = index(wanted[0].found);
+        at.radio_2d = index(wanted[1].found);
+        at.radio_3d = index(wanted[2].found);
+        at.speed = index(find_part(layout, "spinner", ID_SPEED, 0));
+        at.exit = index(wanted[6].found);
+        at.count = static_cast<int>(stops.size());
+        if (at.speed < at.count) {
+            return controls;
+        }
+        missing << "whole Speed spinner (part 0), which the keyboard's stops count";
     }
     if (why != nullptr) {
         std::ostringstream os;

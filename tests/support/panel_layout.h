@@ -19,6 +19,19 @@ struct PanelControls {
     Box speed_down;  // the spinner's arrow whose triangle points down
     Box speed_up;    // the spinner's arrow whose triangle points up
     Box exit;        // the wide button at the bottom
+
+    // Where each of the above is among the panel's focus stops, 0 the first:
+    // the program's controls in the order it added them, but for separators
+    // and radio groups (a group's buttons are the stops). Keyboard tests
+    // count Tabs from these, so a control added moves the counts with it.
+    struct Stops {
+        int start_stop = 0;
+        int radio_2d = 0;
+        int radio_3d = 0;
+        int speed = 0;
+        int exit = 0;
+        int count = 0; // stops in all
+    } stops{};
 };
 
 // One line of the layout the program reports: a drawn part of a control.
