@@ -304,9 +304,9 @@ TEST_F(KeyboardEditTest, ShiftTabLeavesTheFieldWithItsValueSet)
     watched = &speed;
     tabs_to(spinner);
     type("8");
-    tap(BACK); // to 3D
+    tap(BACK); // to the stop before the field
     ASSERT_TRUE(wait([&] { return speed == 8; }));
-    for (int i = stop_index(r3d); i > stop_index(r2d); --i) {
+    for (int i = stop_index(spinner) - 1; i > stop_index(r2d); --i) {
         tap(BACK); // on to 2D
     }
     tap(XK_space);
