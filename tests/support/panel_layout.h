@@ -68,9 +68,9 @@ std::optional<PanelControls> controls_from_layout(const std::vector<ReportedPart
 // `kind id "name"`; separators are known.
 std::vector<std::string> unknown_controls(const std::vector<ReportedPart>& layout);
 
-// The capture with every pixel outside the known controls' reported boxes
-// painted its background colour, so the eye below looks only where the
-// program says the known controls are.
+// The capture with every pixel outside the reported boxes of the controls
+// PanelControls holds painted its background colour, so the eye below looks
+// only where the program says they are, whatever else the panel has.
 Image only_known_controls(const Image& panel, const std::vector<ReportedPart>& layout);
 
 // Reads the layout from a capture taken while the pointer is elsewhere (a
