@@ -374,14 +374,17 @@ TEST_P(StartedWith, TheProgramOpensBothWindowsAndExitEndsItWithStatusZero)
 {
     const ScratchDir scratch;
     const std::string status_path = (scratch.path() / "status").string();
+    const LayoutFile layout; // where the program says its controls are, once drawn
     ChildProcess shell("/bin/sh", {"-c", GetParam().command, DEMO_BINARY, status_path});
     XConnection x;
     const auto panel = x.wait_for_window("GLUI test", SHOW_DEADLINE);
     ASSERT_TRUE(panel.has_value()) << "no panel; the program " << (shell.running() ? "runs" : "ended");
-    std::optional<PanelControls> controls;
-    ASSERT_TRUE(
-        wait_until([&] { return (controls = find_controls(x.capture(*panel))).has_value(); }, SHOW_DEADLINE))
+    std::vector<ReportedPart> reported;
+    ASSERT_TRUE(wait_until([&] { return !(reported = layout.read()).empty(); }, SHOW_DEADLINE))
         << "the panel was never drawn";
+    std::string why;
+    const std::optional<PanelControls> controls = controls_from_layout(reported, &why);
+    ASSERT_TRUE(controls.has_value()) << why;
     x.click(*panel, centre_x(controls->exit), centre_y(controls->exit));
     ASSERT_TRUE(shell.wait_exit(CHANGE_DEADLINE).has_value()) << "still running after Exit";
     EXPECT_EQ(read_text(status_path), "0\n");
@@ -409,13 +412,11 @@ TEST_P(MemoryLimit, TheProgramRunsOrEndsWithOneClearLine)
 #endif
     const ScratchDir scratch;
     const std::string err_path = (scratch.path() / "stderr").string();
+    const LayoutFile layout; // written once the panel has drawn a frame
     ChildProcess process("/bin/sh", {"-c", "ulimit -v \"$2\" && exec \"$0\" 2>\"$1\"", DEMO_BINARY, err_path,
                                      std::to_string(GetParam())});
     XConnection x;
-    const auto panel_drawn = [&] {
-        const auto panel = x.find_window("GLUI test");
-        return panel.has_value() && find_controls(x.capture(*panel)).has_value();
-    };
+    const auto panel_drawn = [&] { return !layout.read().empty(); };
     ASSERT_TRUE(wait_until([&] { return !process.running() || panel_drawn(); }, SHOW_DEADLINE))
         << "neither ended nor showed its panel (" << (x.find_window("GLUI test") ? "a panel" : "no panel")
         << " window, " << (x.find_window("GLUT test") ? "a" : "no") << " main window); stderr:\n"

@@ -17,7 +17,6 @@ namespace {
 // Five animation ticks: long enough for a moving teapot to shift some pixel,
 // even where it turns round and moves slowest.
 constexpr auto STILL_FOR = 500ms;
-constexpr int TABS_TO_SPEED = 4; // Start / Stop, 2D, 3D, then the Speed field
 
 constexpr int SCALES[] = {1, 2}; // desktop scales every case runs at
 
@@ -85,7 +84,9 @@ TEST_P(QuitKeyInPanel, LeavesTheProgramRunning)
     tap(std::get<0>(GetParam()).keysym);
     // Then Start / Stop by keyboard: once the teapot has stopped, the panel
     // has handled every key typed before, and the quit key did not quit.
-    tap(XK_Tab);
+    for (int i = 0; i <= demo.controls.stops.start_stop; ++i) {
+        tap(XK_Tab);
+    }
     tap(XK_space);
     EXPECT_TRUE(stands_still()) << "Start / Stop did not stop the teapot";
     ASSERT_TRUE(demo.process.running()) << "the key typed into the panel ended the program";
@@ -109,7 +110,8 @@ class FocusAtScale : public Focus, public testing::WithParamInterface<int> {
 TEST_P(FocusAtScale, DigitsTypedIntoTheSpeedFieldSetTheSpeed)
 {
     focus_panel();
-    for (int i = 0; i < TABS_TO_SPEED; ++i) {
+    // From no focus, one Tab a stop on to the Speed field.
+    for (int i = 0; i <= demo.controls.stops.speed; ++i) {
         tap(XK_Tab);
     }
     tap(XK_0);

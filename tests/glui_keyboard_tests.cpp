@@ -6,13 +6,42 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
+
 // What the pointer does before the keys.
 enum class ClickFirst { nothing, start, radio_2d };
 
+// The controls a case walks the focus to, by name rather than by a count of
+// Tabs, which a control added to the panel would change.
+enum class Stop { start_stop, radio_2d, radio_3d, speed, exit };
+
+// One step of a case: a key tapped once, or Tab (Shift+Tab) tapped as often
+// as the panel's focus stops say it takes from where the focus is to `to`.
+struct Key {
+    Key(unsigned long k) : keysym(k) {} // a plain key reads as itself in the table
+    Key(unsigned long k, Stop s) : keysym(k), to(s), walks(true) {}
+    unsigned long keysym;
+    Stop to = Stop::start_stop;
+    bool walks = false;
+};
+
+// XK_ISO_Left_Tab is tapped as the us keymap types it, Shift and Tab.
+constexpr unsigned long TAB = XK_Tab;
+constexpr unsigned long BACK = XK_ISO_Left_Tab;
+
+Key tab_to(Stop s)
+{
+    return {TAB, s};
+}
+Key back_to(Stop s)
+{
+    return {BACK, s};
+}
+
 struct KeyCase {
     const char* name;
-    std::vector<unsigned long> keys; // tapped in order
-    std::vector<int> calls;          // before the sentinel's
+    std::vector<Key> keys;  // tapped in order
+    std::vector<int> calls; // before the sentinel's
     int view_mode;
     ClickFirst click = ClickFirst::nothing; // its callback is not counted
 };
@@ -22,6 +51,9 @@ void PrintTo(const KeyCase& c, std::ostream* os)
 {
     *os << c.name;
 }
+
+constexpr int NO_FOCUS = -1;      // before the first stop
+constexpr int UNKNOWN_FOCUS = -2; // after a key that moved it by itself
 
 class KeyboardTest : public PanelTest, public testing::WithParamInterface<KeyCase> {
   protected:
@@ -40,33 +72,80 @@ class KeyboardTest : public PanelTest, public testing::WithParamInterface<KeyCas
             tap(XK_Tab);
         }
     }
+    const GLUI_Control* control_of(Stop s) const
+    {
+        switch (s) {
+        case Stop::start_stop:
+            return start;
+        case Stop::radio_2d:
+            return r2d;
+        case Stop::radio_3d:
+            return r3d;
+        case Stop::speed:
+            return spinner;
+        case Stop::exit:
+            return exit_button;
+        }
+        return nullptr;
+    }
+    // Taps `k`; `at` is the focused stop's index, which a walk starts from
+    // and ends on.
+    void press(const Key& k, int* at)
+    {
+        if (!k.walks) {
+            tap(k.keysym);
+            const bool moves =
+                k.keysym == TAB || k.keysym == BACK || k.keysym == XK_Up || k.keysym == XK_Down;
+            *at = moves ? UNKNOWN_FOCUS : *at;
+            return;
+        }
+        ASSERT_NE(*at, UNKNOWN_FOCUS) << "the case walks the focus on from where it cannot tell";
+        const int to = stop_index(control_of(k.to));
+        const int stops = static_cast<int>(focus_stops().size());
+        int n = 0;
+        if (k.keysym == TAB) {
+            n = (to - *at + stops) % stops; // round past the last, or from no focus
+            n = n == 0 ? stops : n;
+        } else {
+            ASSERT_GE(*at, 0) << "Shift+Tab from no focus goes to the first stop, not back";
+            n = (*at - to + stops) % stops;
+        }
+        for (int i = 0; i < n; ++i) {
+            tap(k.keysym);
+        }
+        *at = to;
+    }
 };
 
-// The controls in Tab order: Start / Stop, 2D, 3D, the Speed field, Exit.
-// XK_ISO_Left_Tab is tapped as the us keymap types it, Shift and Tab.
-constexpr unsigned long TAB = XK_Tab;
-constexpr unsigned long BACK = XK_ISO_Left_Tab;
+// Start / Stop, 2D, 3D, the Speed field and Exit, wherever the panel has them
+// among its stops; Exit is the last.
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyboardTest,
     testing::Values(
-        KeyCase{"first_tab_space", {TAB, XK_space}, {ID_START_STOP}, 1},
-        KeyCase{"first_tab_enter", {TAB, XK_Return}, {ID_START_STOP}, 1},
-        KeyCase{"radio_2d", {TAB, TAB, XK_space}, {ID_VIEW_MODE}, 0},
-        KeyCase{"radio_3d_unchanged", {TAB, TAB, TAB, XK_space}, {}, 1},
-        KeyCase{"last", {TAB, TAB, TAB, TAB, TAB, XK_Return}, {ID_EXIT}, 1},
-        KeyCase{"wraps_to_first", {TAB, TAB, TAB, TAB, TAB, TAB, XK_space}, {ID_START_STOP}, 1},
-        KeyCase{"arrow_up_from_3d", {TAB, TAB, TAB, XK_Up, XK_space}, {ID_VIEW_MODE}, 0},
+        KeyCase{"first_tab_space", {tab_to(Stop::start_stop), XK_space}, {ID_START_STOP}, 1},
+        KeyCase{"first_tab_enter", {tab_to(Stop::start_stop), XK_Return}, {ID_START_STOP}, 1},
+        KeyCase{"radio_2d", {tab_to(Stop::radio_2d), XK_space}, {ID_VIEW_MODE}, 0},
+        KeyCase{"radio_3d_unchanged", {tab_to(Stop::radio_3d), XK_space}, {}, 1},
+        KeyCase{"last", {tab_to(Stop::exit), XK_Return}, {ID_EXIT}, 1},
+        KeyCase{"wraps_to_first", {tab_to(Stop::exit), TAB, XK_space}, {ID_START_STOP}, 1},
+        KeyCase{"arrow_up_from_3d", {tab_to(Stop::radio_3d), XK_Up, XK_space}, {ID_VIEW_MODE}, 0},
         // The arrows stop at the ends; Tab and Shift+Tab go round.
-        KeyCase{"up_at_the_first_stays", {TAB, XK_Up, XK_Up, XK_Up, XK_space}, {ID_START_STOP}, 1},
+        KeyCase{"up_at_the_first_stays",
+                {tab_to(Stop::start_stop), XK_Up, XK_Up, XK_Up, XK_space},
+                {ID_START_STOP},
+                1},
         KeyCase{"up_from_none_to_the_first", {XK_Up, XK_space}, {ID_START_STOP}, 1},
-        KeyCase{
-            "down_at_the_last_stays", {TAB, TAB, TAB, TAB, TAB, XK_Down, XK_Down, XK_Return}, {ID_EXIT}, 1},
-        KeyCase{"up_up_space_from_2d", {TAB, TAB, XK_Up, XK_Up, XK_space}, {ID_START_STOP}, 1},
-        KeyCase{"shift_tab_from_3d", {TAB, TAB, TAB, BACK, XK_space}, {ID_VIEW_MODE}, 0},
-        KeyCase{"shift_tab_round_to_the_last", {TAB, BACK, XK_Return}, {ID_EXIT}, 1},
+        KeyCase{"down_at_the_last_stays", {tab_to(Stop::exit), XK_Down, XK_Down, XK_Return}, {ID_EXIT}, 1},
+        KeyCase{"up_up_space_from_2d", {tab_to(Stop::radio_2d), XK_Up, XK_Up, XK_space}, {ID_START_STOP}, 1},
+        KeyCase{"shift_tab_from_3d", {tab_to(Stop::radio_3d), BACK, XK_space}, {ID_VIEW_MODE}, 0},
+        KeyCase{"shift_tab_round_to_the_last", {tab_to(Stop::start_stop), BACK, XK_Return}, {ID_EXIT}, 1},
         KeyCase{"shift_tab_from_none_to_the_first", {BACK, XK_space}, {ID_START_STOP}, 1},
-        KeyCase{"shift_tab_from_the_field", {TAB, TAB, TAB, TAB, BACK, BACK, XK_space}, {ID_VIEW_MODE}, 0},
-        KeyCase{"tab_after_a_click", {XK_Tab, XK_space}, {ID_VIEW_MODE}, 0, ClickFirst::start},
+        KeyCase{"shift_tab_from_the_field",
+                {tab_to(Stop::speed), back_to(Stop::radio_2d), XK_space},
+                {ID_VIEW_MODE},
+                0},
+        KeyCase{
+            "tab_after_a_click", {tab_to(Stop::radio_2d), XK_space}, {ID_VIEW_MODE}, 0, ClickFirst::start},
         // The control clicked keeps the focus for Space and Enter.
         KeyCase{"space_after_a_click", {XK_space}, {ID_START_STOP}, 1, ClickFirst::start},
         KeyCase{"enter_after_a_click",
@@ -77,25 +156,33 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"space_after_a_click_on_a_radio", {XK_space}, {ID_VIEW_MODE}, 0, ClickFirst::radio_2d},
         // freeglut reports Caps Lock as Shift: Tab still goes forward, from
         // nothing to the first control, never backwards onto Exit.
-        KeyCase{"caps_lock_tab_space", {XK_Caps_Lock, TAB, XK_space}, {ID_START_STOP}, 1},
-        KeyCase{"caps_lock_tab_tab_space", {XK_Caps_Lock, TAB, TAB, XK_space}, {ID_VIEW_MODE}, 0},
+        KeyCase{
+            "caps_lock_tab_space", {XK_Caps_Lock, tab_to(Stop::start_stop), XK_space}, {ID_START_STOP}, 1},
+        KeyCase{
+            "caps_lock_tab_tab_space", {XK_Caps_Lock, tab_to(Stop::radio_2d), XK_space}, {ID_VIEW_MODE}, 0},
         KeyCase{"no_focus_yet", {XK_space, XK_Return}, {}, 1}),
     [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 TEST_P(KeyboardTest, KeysActivateTheFocusedControl)
 {
     const KeyCase& c = GetParam();
+    int at = NO_FOCUS;
     if (c.click == ClickFirst::start) {
         click(start); // Tab then goes on from the clicked control
         ASSERT_TRUE(wait([] { return !calls.empty(); }));
+        at = stop_index(start);
     } else if (c.click == ClickFirst::radio_2d) {
         click(r2d);
         ASSERT_TRUE(wait([] { return !calls.empty(); }));
         radio->set_int_val(1); // back to 3D, so that Space on 2D changes it again
+        at = stop_index(r2d);
     }
     calls.clear();
-    for (unsigned long k : c.keys) {
-        tap(k);
+    for (const Key& k : c.keys) {
+        press(k, &at);
+        if (HasFatalFailure()) {
+            return;
+        }
     }
     std::vector<int> expected = c.calls;
     expected.push_back(ID_EXIT);
@@ -110,7 +197,7 @@ class KeyboardEditTest : public KeyboardTest {};
 TEST_F(KeyboardEditTest, TypingEditsTheFocusedSpinner)
 {
     watched = &speed;
-    tabs(4);
+    tabs_to(spinner);
     type("7\n");
     ASSERT_TRUE(wait([&] { return speed == 7; }));
     type("3\n"); // still focused, no longer editing: typing starts again
@@ -128,15 +215,15 @@ TEST_F(KeyboardEditTest, TypingEditsTheFocusedSpinner)
 
 TEST_F(KeyboardEditTest, EscapeAbandonsTheEdit)
 {
-    tabs(4);
+    tabs_to(spinner);
     type("9");
     tap(XK_Escape);
     ASSERT_TRUE(click_exit_and_wait());
-    EXPECT_EQ(speed, 5);
+    EXPECT_EQ(speed, START_SPEED);
     EXPECT_EQ(call_ids(), (std::vector<int>{ID_EXIT}));
 }
 
-// Up and Down on the field: one step a press, clamped at 0 and 10, a
+// Up and Down on the field: one step a press, clamped at its limits, a
 // callback for each step that changed the value and none for one that did
 // not; a typed value is set first, with its own callback.
 struct StepCase {
@@ -171,9 +258,7 @@ class FieldSteps : public FieldTest, public testing::WithParamInterface<StepCase
 TEST_P(FieldSteps, StepOncePerPressWithinTheLimits)
 {
     const StepCase& c = GetParam();
-    for (int i = 0; i < 4; ++i) {
-        tap(XK_Tab);
-    }
+    tabs_to(spinner);
     type(c.typed_first);
     for (unsigned long k : c.keys) {
         tap(k);
@@ -193,26 +278,37 @@ TEST_P(FieldSteps, StepOncePerPressWithinTheLimits)
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, FieldSteps,
-    testing::Values(StepCase{"up_once", "", {XK_Up}, {6}, 6},
-                    StepCase{"down_twice", "", {XK_Down, XK_Down}, {4, 3}, 3},
-                    StepCase{"up_at_the_top", "9\n", {XK_Up, XK_Up, XK_Up}, {9, 10}, 10},
-                    StepCase{"down_at_the_bottom", "1\n", {XK_Down, XK_Down, XK_Down}, {1, 0}, 0},
-                    // Typed, then stepped: the typed value set (its callback
-                    // runs after the frame, with the stepped value live).
-                    StepCase{"typed_then_down", "2", {XK_Down}, {1, 1}, 1},
-                    StepCase{"typed_beyond_then_up", "40", {XK_Up}, {10}, 10},
-                    // The focus stays on the field: Tab then leaves for Exit.
-                    StepCase{"up_then_tab_leaves", "", {XK_Up, XK_Tab, XK_Return}, {6}, 6}),
+    testing::Values(
+        StepCase{"up_once", "", {XK_Up}, {START_SPEED + 1}, START_SPEED + 1},
+        StepCase{"down_twice", "", {XK_Down, XK_Down}, {START_SPEED - 1, START_SPEED - 2}, START_SPEED - 2},
+        StepCase{"up_at_the_top",
+                 std::to_string(SPEED_MAX - 1) + "\n",
+                 {XK_Up, XK_Up, XK_Up},
+                 {SPEED_MAX - 1, SPEED_MAX},
+                 SPEED_MAX},
+        StepCase{"down_at_the_bottom",
+                 std::to_string(SPEED_MIN + 1) + "\n",
+                 {XK_Down, XK_Down, XK_Down},
+                 {SPEED_MIN + 1, SPEED_MIN},
+                 SPEED_MIN},
+        // Typed, then stepped: the typed value set (its callback
+        // runs after the frame, with the stepped value live).
+        StepCase{"typed_then_down", "2", {XK_Down}, {1, 1}, 1},
+        StepCase{"typed_beyond_then_up", std::to_string(SPEED_MAX * 4), {XK_Up}, {SPEED_MAX}, SPEED_MAX},
+        // The focus stays on the field: Tab then leaves for Exit.
+        StepCase{"up_then_tab_leaves", "", {XK_Up, XK_Tab, XK_Return}, {START_SPEED + 1}, START_SPEED + 1}),
     [](const testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
 
 TEST_F(KeyboardEditTest, ShiftTabLeavesTheFieldWithItsValueSet)
 {
     watched = &speed;
-    tabs(4);
+    tabs_to(spinner);
     type("8");
-    tap(BACK); // to 3D
+    tap(BACK); // to the stop before the field
     ASSERT_TRUE(wait([&] { return speed == 8; }));
-    tap(BACK); // to 2D
+    for (int i = stop_index(spinner) - 1; i > stop_index(r2d); --i) {
+        tap(BACK); // on to 2D
+    }
     tap(XK_space);
     ASSERT_TRUE(click_exit_and_wait());
     EXPECT_EQ(call_ids(), (std::vector<int>{ID_SPEED, ID_VIEW_MODE, ID_EXIT}));
@@ -239,9 +335,7 @@ class FieldUndo : public FieldTest, public testing::WithParamInterface<UndoCase>
 TEST_P(FieldUndo, OneStepPerKeyTyped)
 {
     const UndoCase& c = GetParam();
-    for (int i = 0; i < 4; ++i) {
-        tap(XK_Tab);
-    }
+    tabs_to(spinner);
     type(c.typed);
     x.key(XK_Control_L, true);
     for (unsigned long k : c.keys) {
@@ -253,16 +347,17 @@ TEST_P(FieldUndo, OneStepPerKeyTyped)
     EXPECT_EQ(speed, c.speed);
 }
 
-// Past the value, End then a 0 shows what the field held: "50" is clamped to
-// 10, while a field left empty would give 0.
+// Past the value, End then a 0 shows what the field held: the start value
+// with a 0 is clamped to the top, while a field left empty would give 0.
 INSTANTIATE_TEST_SUITE_P(
     Undo, FieldUndo,
-    testing::Values(UndoCase{"typed_over_undone_at_once", "7", {XK_z}, "", 5},
-                    UndoCase{"undone_to_the_value_not_empty", "7", {XK_z, XK_End}, "0", 10},
-                    UndoCase{"two_keys_two_steps", "34", {XK_z}, "", 3},
-                    UndoCase{"nothing_before_the_edit", "7", {XK_z, XK_z, XK_z}, "", 5},
-                    UndoCase{"redo", "7", {XK_z, XK_y}, "", 7},
-                    UndoCase{"redo_with_shift", "7", {XK_z, XK_Z}, "", 7}),
+    testing::Values(
+        UndoCase{"typed_over_undone_at_once", "7", {XK_z}, "", START_SPEED},
+        UndoCase{
+            "undone_to_the_value_not_empty", "7", {XK_z, XK_End}, "0", std::min(START_SPEED * 10, SPEED_MAX)},
+        UndoCase{"two_keys_two_steps", "34", {XK_z}, "", 3},
+        UndoCase{"nothing_before_the_edit", "7", {XK_z, XK_z, XK_z}, "", START_SPEED},
+        UndoCase{"redo", "7", {XK_z, XK_y}, "", 7}, UndoCase{"redo_with_shift", "7", {XK_z, XK_Z}, "", 7}),
     [](const testing::TestParamInfo<UndoCase>& info) { return std::string(info.param.name); });
 
 TEST_F(KeyboardEditTest, KeysTypedInThePanelNeverReachTheMainWindow)
@@ -284,9 +379,9 @@ TEST_F(KeyboardEditTest, FocusHighlightIsShownWithoutFurtherEvents)
 {
     const Box exit_rect = rect(exit_button);
     const auto unfocused = pixels(exit_rect);
-    tabs(5);
+    tabs_to(exit_button);
     EXPECT_TRUE(wait_for_change(exit_rect, unfocused));
-    tabs(1); // on to Start / Stop: Exit looks as before
+    tabs(1); // round to Start / Stop: Exit looks as before
     EXPECT_TRUE(wait([&] { return pixels(exit_rect) == unfocused; }));
 }
 

@@ -4,6 +4,7 @@
 // the teapot moving or standing still, the radio buttons, the exit). A row
 // without a case here fails. Then the traps once found: arrows that wrapped
 // onto Exit, Shift+Tab as ISO_Left_Tab, a held key remapped while it runs.
+#include "controls.h"
 #include "demo.h"
 #include "usage_table.h"
 
@@ -33,12 +34,13 @@ constexpr int SEVERAL = -2;
 // looked at lies left of each control, clear of every neighbour's.
 constexpr int BAND_FROM = 1; // pixels left of the control's box
 constexpr int BAND_TO = 5;
-constexpr int CORNER = 3;                 // pixels of a control's rounded corner, at scale 1
-constexpr auto HOLD_FOR = 2s;             // longer than X's repeat delay and many repeats
-constexpr auto STAYS_FOR = 1s;            // a change that was to come would have come by then
-constexpr KeyCode CAPS_LOCK_KEYCODE = 66; // on the keymaps Xvfb starts with (evdev and xfree86)
-constexpr int STEPS_TO_THE_TOP = 12;      // more Up presses than 0..10 needs
-constexpr int TOP_TO_BOTTOM = 10;         // Down presses from 10 to 0
+constexpr int CORNER = 3;                            // pixels of a control's rounded corner, at scale 1
+constexpr auto HOLD_FOR = 2s;                        // longer than X's repeat delay and many repeats
+constexpr auto STAYS_FOR = 1s;                       // a change that was to come would have come by then
+constexpr KeyCode CAPS_LOCK_KEYCODE = 66;            // on the keymaps Xvfb starts with (evdev and xfree86)
+constexpr int TOP_TO_BOTTOM = SPEED_MAX - SPEED_MIN; // Down presses from the top to the bottom
+constexpr int STEPS_TO_THE_TOP = TOP_TO_BOTTOM + 2;  // more Up presses than the range needs
+static_assert(SPEED_MIN == 0, "the cases tell speed 0 by the teapot standing still");
 
 std::string describe(int focus)
 {
@@ -65,6 +67,8 @@ class KeyTable : public testing::Test {
         to_panel();
         boxes = {demo.controls.start_stop, demo.controls.radio_2d, demo.controls.radio_3d,
                  demo.controls.speed_field, demo.controls.exit};
+        const PanelControls::Stops& at = demo.controls.stops;
+        stop = {at.start_stop, at.radio_2d, at.radio_3d, at.speed, at.exit};
         first = demo.panel_picture();
         ASSERT_TRUE(moves()) << "the teapot does not move at the start";
     }
@@ -105,6 +109,14 @@ class KeyTable : public testing::Test {
         x().key(keysym, true);
         std::this_thread::sleep_for(HOLD_FOR); // the key held as long as a hand might
         x().key(keysym, false);
+    }
+
+    // Tabs from the focus on `from` (NONE: no focus) on to `to`, as many as
+    // the program's focus stops put between them; as many Shift+Tabs go back.
+    int tabs(int from, int to) const
+    {
+        const int n = demo.controls.stops.count;
+        return from == NONE ? stop[to] + 1 : (stop[to] - stop[from] + n) % n;
     }
 
     // Which control shows the focus rectangle in `panel`.
@@ -187,6 +199,7 @@ class KeyTable : public testing::Test {
 
     Demo demo;
     std::array<Box, CONTROLS> boxes{};
+    std::array<int, CONTROLS> stop{}; // each one's place among the focus stops
     Image first;
 };
 
@@ -199,27 +212,27 @@ void tab_rows(KeyTable& t)
 {
     t.tap(XK_Tab);
     ASSERT_TRUE(t.focus_on(START_STOP, "Tab from no focus"));
-    t.tap(XK_Tab);
-    ASSERT_TRUE(t.focus_on(RADIO_2D, "a second Tab"));
-    t.tap(XK_Tab, 3);
-    ASSERT_TRUE(t.focus_on(EXIT, "five Tabs"));
+    t.tap(XK_Tab, t.tabs(START_STOP, RADIO_2D));
+    ASSERT_TRUE(t.focus_on(RADIO_2D, "Tab on Start / Stop"));
+    t.tap(XK_Tab, t.tabs(RADIO_2D, EXIT));
+    ASSERT_TRUE(t.focus_on(EXIT, "Tabs on to Exit"));
     t.tap(XK_Tab);
     ASSERT_TRUE(t.focus_on(START_STOP, "Tab on Exit (round again)"));
     t.back_tab();
     ASSERT_TRUE(t.focus_on(EXIT, "Shift+Tab on Start / Stop (round again)"));
-    t.back_tab();
+    t.back_tab(t.tabs(SPEED, EXIT));
     ASSERT_TRUE(t.focus_on(SPEED, "Shift+Tab on Exit"));
-    t.back_tab();
+    t.back_tab(t.tabs(RADIO_3D, SPEED));
     ASSERT_TRUE(t.focus_on(RADIO_3D, "Shift+Tab on Speed"));
     // The field is left with its typed value set, either way.
-    t.tap(XK_Tab);
+    t.tap(XK_Tab, t.tabs(RADIO_3D, SPEED));
     t.type("0");
-    t.tap(XK_Tab);
+    t.tap(XK_Tab, t.tabs(SPEED, EXIT));
     ASSERT_TRUE(t.focus_on(EXIT, "0 and Tab on Speed"));
     ASSERT_TRUE(t.stands_still()) << "0 then Tab did not set the speed to 0";
-    t.back_tab();
+    t.back_tab(t.tabs(SPEED, EXIT));
     t.type("4");
-    t.back_tab();
+    t.back_tab(t.tabs(RADIO_3D, SPEED));
     ASSERT_TRUE(t.focus_on(RADIO_3D, "4 and Shift+Tab on Speed"));
     ASSERT_TRUE(t.moves()) << "4 then Shift+Tab did not set the speed to 4";
     t.no_focus();
@@ -232,19 +245,20 @@ void arrow_rows(KeyTable& t)
     t.tap(XK_Down);
     ASSERT_TRUE(t.focus_on(START_STOP, "Down from no focus"));
     t.tap(XK_Up, 3);
-    t.tap(XK_Down);
+    t.tap(XK_Down, t.tabs(START_STOP, RADIO_2D));
     ASSERT_TRUE(t.focus_on(RADIO_2D, "Up three times on Start / Stop, then Down"));
-    t.tap(XK_Down, 2);
+    t.tap(XK_Down, t.tabs(RADIO_2D, SPEED));
     ASSERT_TRUE(t.focus_on(SPEED, "Down to Speed"));
     ASSERT_TRUE(t.field_as_at_first(t.demo.panel_picture())) << "the field reached by Down is being edited";
-    // On the field: steps of one, clamped at 0 and at 10, the focus staying.
-    t.tap(XK_Down, 6);
-    ASSERT_TRUE(t.stands_still()) << "six Downs from 5 did not reach 0";
+    // On the field: steps of one, clamped at its limits, the focus staying.
+    t.tap(XK_Down, START_SPEED - SPEED_MIN + 1);
+    ASSERT_TRUE(t.stands_still()) << "one Down more than the start speed did not reach 0";
     t.tap(XK_Up);
     ASSERT_TRUE(t.moves()) << "Up from 0 (after a Down at 0) did not give 1";
     t.tap(XK_Up, STEPS_TO_THE_TOP);
     t.tap(XK_Down, TOP_TO_BOTTOM);
-    ASSERT_TRUE(t.stands_still()) << "ten Downs from the top did not reach 0: Up went past 10";
+    ASSERT_TRUE(t.stands_still()) << TOP_TO_BOTTOM << " Downs from the top did not reach 0: Up went past "
+                                  << SPEED_MAX;
     ASSERT_TRUE(t.focus_on(SPEED, "the steps"));
     // Once a press, however long it is held.
     t.hold(XK_Up);
@@ -255,9 +269,9 @@ void arrow_rows(KeyTable& t)
     t.tap(XK_Down);
     ASSERT_TRUE(t.stands_still()) << "1 typed then Down did not give 0";
     // Tab leaves the field; at Exit, Down does nothing.
-    t.tap(XK_Tab);
+    t.tap(XK_Tab, t.tabs(SPEED, EXIT));
     t.tap(XK_Down, 3);
-    t.tap(XK_Up);
+    t.tap(XK_Up, t.tabs(SPEED, EXIT));
     ASSERT_TRUE(t.focus_on(SPEED, "Down three times on Exit, then Up"));
 }
 
@@ -272,14 +286,14 @@ void press_rows(KeyTable& t)
     ASSERT_TRUE(t.stands_still()) << "Space held on Start / Stop pressed it more than once";
     t.tap(XK_Return);
     ASSERT_TRUE(t.moves());
-    t.tap(XK_Tab);
+    t.tap(XK_Tab, t.tabs(START_STOP, RADIO_2D));
     t.tap(XK_space);
     ASSERT_TRUE(t.demo.wait_for_selected_view(0)) << "Space on 2D";
-    t.tap(XK_Tab);
+    t.tap(XK_Tab, t.tabs(RADIO_2D, RADIO_3D));
     t.tap(XK_Return);
     ASSERT_TRUE(t.demo.wait_for_selected_view(1)) << "Enter on 3D";
     // On the field they start an edit, the value selected: a digit replaces it.
-    t.tap(XK_Tab);
+    t.tap(XK_Tab, t.tabs(RADIO_3D, SPEED));
     t.tap(XK_space);
     ASSERT_TRUE(wait_until([&] { return !t.field_as_at_first(t.demo.panel_picture()); }, CHANGE_DEADLINE))
         << "Space on Speed did not start an edit";
@@ -288,15 +302,15 @@ void press_rows(KeyTable& t)
     t.tap(XK_Return);
     t.type("5\n");
     ASSERT_TRUE(t.moves()) << "5 typed after Enter on Speed did not replace the value";
-    t.tap(XK_Tab);
+    t.tap(XK_Tab, t.tabs(SPEED, EXIT));
     t.tap(XK_Return);
     ASSERT_TRUE(t.ends_with_status_0()) << "Enter on Exit";
 }
 
 void digit_rows(KeyTable& t)
 {
-    t.tap(XK_Tab, 4);
-    ASSERT_TRUE(t.focus_on(SPEED, "four Tabs"));
+    t.tap(XK_Tab, t.tabs(NONE, SPEED));
+    ASSERT_TRUE(t.focus_on(SPEED, "Tabs on to Speed"));
     ASSERT_TRUE(t.field_as_at_first(t.demo.panel_picture())) << "the field reached by Tab is being edited";
     t.type("0\n");
     ASSERT_TRUE(t.stands_still()) << "0 and Enter";
@@ -305,22 +319,23 @@ void digit_rows(KeyTable& t)
     ASSERT_TRUE(t.stands_still()) << "7 and Esc set the speed";
     ASSERT_TRUE(t.demo.process.running()) << "Esc in the panel ended the program";
     t.type("3\t");
+    t.tap(XK_Tab, t.tabs(SPEED, EXIT) - 1);
     ASSERT_TRUE(t.focus_on(EXIT, "3 and Tab"));
     ASSERT_TRUE(t.moves()) << "3 and Tab";
-    t.back_tab();
+    t.back_tab(t.tabs(SPEED, EXIT));
     t.type("0");
-    t.back_tab();
+    t.back_tab(t.tabs(RADIO_3D, SPEED));
     ASSERT_TRUE(t.focus_on(RADIO_3D, "0 and Shift+Tab"));
     ASSERT_TRUE(t.stands_still()) << "0 and Shift+Tab";
-    t.tap(XK_Tab);
-    t.type("99\n"); // clamped to 10: ten Downs come to 0
+    t.tap(XK_Tab, t.tabs(RADIO_3D, SPEED));
+    t.type(std::to_string(SPEED_MAX * 10 + 9) + "\n"); // clamped to the top
     t.tap(XK_Down, TOP_TO_BOTTOM);
-    ASSERT_TRUE(t.stands_still()) << "99 was not clamped to 10";
+    ASSERT_TRUE(t.stands_still()) << SPEED_MAX * 10 + 9 << " was not clamped to " << SPEED_MAX;
 }
 
 void undo_rows(KeyTable& t)
 {
-    t.tap(XK_Tab, 4);
+    t.tap(XK_Tab, t.tabs(NONE, SPEED));
     t.type("0\n");
     ASSERT_TRUE(t.stands_still());
     // Typed over the selected 0: one Ctrl+Z brings the 0 back.
@@ -397,17 +412,17 @@ TEST(KeyTableCases, EachIsARowOfTheTable)
 // presses ended the program.
 TEST_F(KeyTable, NoRunOfUpPressesReachesExit)
 {
-    tap(XK_Tab, 2); // 2D
-    tap(XK_Up, 2);
+    tap(XK_Tab, tabs(NONE, RADIO_2D));
+    tap(XK_Up, tabs(START_STOP, RADIO_2D) + 1);
     tap(XK_space);
     ASSERT_TRUE(stands_still()) << "Up, Up, Space from 2D did not press Start / Stop";
     ASSERT_TRUE(demo.process.running()) << "Up, Up, Space from 2D ended the program";
-    tap(XK_Tab, 3); // Speed
+    tap(XK_Tab, tabs(START_STOP, SPEED));
     tap(XK_Up, 4);
     tap(XK_space);
     tap(XK_Escape);
     tap(XK_Up, 20);
-    back_tab(3); // to Start / Stop
+    back_tab(tabs(START_STOP, SPEED));
     tap(XK_Up, 20);
     tap(XK_space);
     ASSERT_TRUE(moves()) << "Up twenty times on Start / Stop, then Space, did not press Start / Stop";
@@ -422,9 +437,9 @@ TEST_F(KeyTable, ShiftTabOnTheUsKeymapMovesTheFocusBack)
     const KeyCode tab = XKeysymToKeycode(dpy, XK_Tab);
     ASSERT_EQ(XkbKeycodeToKeysym(dpy, tab, 0, 1), XK_ISO_Left_Tab)
         << "the display's keymap is not the us one";
-    tap(XK_Tab, 3);
-    ASSERT_TRUE(focus_on(RADIO_3D, "three Tabs"));
-    back_tab();
+    tap(XK_Tab, tabs(NONE, RADIO_3D));
+    ASSERT_TRUE(focus_on(RADIO_3D, "Tabs on to 3D"));
+    back_tab(tabs(RADIO_2D, RADIO_3D));
     ASSERT_TRUE(focus_on(RADIO_2D, "Shift+Tab on 3D"));
     tap(XK_space);
     EXPECT_TRUE(demo.wait_for_selected_view(0)) << "Space after Shift+Tab from 3D";

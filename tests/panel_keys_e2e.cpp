@@ -44,6 +44,7 @@ enum class Op {
     FIELD_STAYS,   // check: the Speed field settles on its last picture
     FIELD_CHANGES, // check: the Speed field shows something else than its last picture
     FIELD_RUNS,    // check: the field changes again and again (a repeating key)
+    TAB_TO,        // Tabs from no focus on to a target, as many as the panel's focus stops say
 };
 
 struct Step {
@@ -81,9 +82,9 @@ Step just(Op op)
 std::ostream& operator<<(std::ostream& os, const Step& s)
 {
     static const char* const OPS[] = {
-        "down",          "up",          "tap",         "type",          "click",     "press", "release",
-        "hover",         "pointer-out", "focus-main",  "focus-panel",   "unmap",     "map",   "stops",
-        "stays-stopped", "settle",      "field-stays", "field-changes", "field-runs"};
+        "down",          "up",          "tap",         "type",          "click",      "press", "release",
+        "hover",         "pointer-out", "focus-main",  "focus-panel",   "unmap",      "map",   "stops",
+        "stays-stopped", "settle",      "field-stays", "field-changes", "field-runs", "tab-to"};
     static const char* const TARGETS[] = {"start", "2d", "3d", "field", "down", "up", "exit", "background"};
     os << OPS[static_cast<int>(s.op)];
     switch (s.op) {
@@ -96,6 +97,7 @@ std::ostream& operator<<(std::ostream& os, const Step& s)
     case Op::CLICK:
     case Op::PRESS:
     case Op::HOVER:
+    case Op::TAB_TO:
         return os << " " << TARGETS[static_cast<int>(s.target)];
     default:
         return os;
@@ -160,6 +162,27 @@ class Driver {
             break;
         }
         return {1, 1, 1, 1}; // inside the panel's margin
+    }
+
+    // The target's place among the panel's focus stops; -1 for a part of
+    // one (the spinner's arrows) or none.
+    int stop_of(Target t) const
+    {
+        const PanelControls::Stops& at = demo->controls.stops;
+        switch (t) {
+        case Target::START:
+            return at.start_stop;
+        case Target::RADIO_2D:
+            return at.radio_2d;
+        case Target::RADIO_3D:
+            return at.radio_3d;
+        case Target::FIELD:
+            return at.speed;
+        case Target::EXIT:
+            return at.exit;
+        default:
+            return -1;
+        }
     }
 
     void point_at(Target t)
@@ -311,6 +334,16 @@ class Driver {
             }
             break;
         }
+        case Op::TAB_TO: {
+            const int stop = stop_of(s.target);
+            if (stop < 0) {
+                return testing::AssertionFailure() << "no focus stop of its own: " << s;
+            }
+            for (int i = 0; i <= stop; ++i) {
+                x().tap(XK_Tab);
+            }
+            break;
+        }
         }
         return testing::AssertionSuccess();
     }
@@ -445,8 +478,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {on(Op::CLICK, Target::FIELD), CTRL_DOWN, down(XK_bracketleft), CTRL_UP, up(XK_bracketleft)}},
         // The arrow beside the field, reached by keyboard, held by Space.
         KeyCase{"arrow_held_by_space_released_under_ctrl",
-                {TAB, TAB, TAB, TAB, tap(XK_Escape), tap(XK_Right), down(XK_space), CTRL_DOWN, up(XK_space),
-                 CTRL_UP}},
+                {on(Op::TAB_TO, Target::FIELD), tap(XK_Escape), tap(XK_Right), down(XK_space), CTRL_DOWN,
+                 up(XK_space), CTRL_UP}},
         // Releases that go to another window.
         KeyCase{"space_released_over_the_main_window",
                 {TAB, down(XK_space), just(Op::POINTER_OUT), just(Op::FOCUS_MAIN), up(XK_space),

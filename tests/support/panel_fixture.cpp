@@ -5,6 +5,7 @@
 #include "scene.h"
 
 #include <GL/freeglut.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 
@@ -129,6 +130,37 @@ void PanelTest::build_demo_panel()
     r2d = demo_control<GLUI_RadioButton>(panel, ID_VIEW_MODE, "first radio button of ID_VIEW_MODE");
     r3d = demo_control<GLUI_RadioButton>(panel, ID_VIEW_MODE, "second radio button of ID_VIEW_MODE", 1);
     exit_button = demo_control<GLUI_Button>(panel, ID_EXIT, "button with id ID_EXIT");
+}
+
+std::vector<const GLUI_Control*> PanelTest::focus_stops() const
+{
+    std::vector<const GLUI_Control*> stops;
+    for (const GLUI_Control* c : glui_testing::controls(panel)) {
+        if (dynamic_cast<const GLUI_Separator*>(c) == nullptr &&
+            dynamic_cast<const GLUI_RadioGroup*>(c) == nullptr) {
+            stops.push_back(c);
+        }
+    }
+    return stops;
+}
+
+int PanelTest::stop_index(const GLUI_Control* control) const
+{
+    const auto stops = focus_stops();
+    const auto at = std::find(stops.begin(), stops.end(), control);
+    if (at == stops.end()) {
+        ADD_FAILURE() << "the control \"" << (control != nullptr ? control->name : std::string("(none)"))
+                      << "\" is no focus stop of the panel";
+        return 0;
+    }
+    return static_cast<int>(at - stops.begin());
+}
+
+void PanelTest::tabs_to(const GLUI_Control* control)
+{
+    for (int i = 0; i <= stop_index(control); ++i) {
+        tap(XK_Tab);
+    }
 }
 
 void PanelTest::pump_events()

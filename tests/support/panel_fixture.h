@@ -59,6 +59,16 @@ class PanelTest : public testing::Test {
     // Waits until the panel window is mapped, drawn and found on the X side.
     void show();
 
+    // The panel's focus stops in the order Tab visits them: its controls in
+    // the order added, but for separators and radio groups (a group's
+    // buttons are the stops). Tests count Tabs from here, so a control the
+    // program adds moves their counts with it.
+    std::vector<const GLUI_Control*> focus_stops() const;
+    // Where `control` is among the stops, 0 the first; a failure names it.
+    int stop_index(const GLUI_Control* control) const;
+    // Tabs from no focus on to `control`, one a stop.
+    void tabs_to(const GLUI_Control* control);
+
     void pump_events();
     bool wait(const std::function<bool()>& cond, std::chrono::milliseconds deadline = 10s);
 

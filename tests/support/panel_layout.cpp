@@ -57,7 +57,9 @@ std::vector<ReportedPart> LayoutFile::read() const
 
 namespace {
 
-// The kind and id of each control PanelControls holds.
+// The kind and id of each control the tests know. The first SEEN are those
+// PanelControls holds, whose shapes the eye below reads; a control known to
+// the tests by its id alone goes after them, and the eye never sees it.
 struct KnownControl {
     const char* kind;
     int id;
@@ -66,11 +68,21 @@ constexpr KnownControl KNOWN[] = {
     {"button", ID_START_STOP}, {"radiogroup", ID_VIEW_MODE}, {"radiobutton", ID_VIEW_MODE},
     {"spinner", ID_SPEED},     {"button", ID_EXIT},          {"separator", -1},
 };
+constexpr int SEEN = 6;
+
+bool among(const ReportedPart& p, const KnownControl* from, const KnownControl* to)
+{
+    return std::any_of(from, to, [&](const KnownControl& k) { return p.kind == k.kind && p.id == k.id; });
+}
 
 bool known(const ReportedPart& p)
 {
-    return std::any_of(std::begin(KNOWN), std::end(KNOWN),
-                       [&](const KnownControl& k) { return p.kind == k.kind && p.id == k.id; });
+    return among(p, std::begin(KNOWN), std::end(KNOWN));
+}
+
+bool seen(const ReportedPart& p)
+{
+    return among(p, std::begin(KNOWN), std::begin(KNOWN) + SEEN);
 }
 
 const ReportedPart* find_part(const std::vector<ReportedPart>& layout, const char* kind, int id, int part,
@@ -120,7 +132,28 @@ std::optional<PanelControls> controls_from_layout(const std::vector<ReportedPart
         }
     }
     if (missing.tellp() == 0) {
-        return controls;
+        // The whole of each control comes first among its parts, in the
+        // order the controls were added.
+        std::vector<const ReportedPart*> stops;
+        for (const ReportedPart& p : layout) {
+            if (p.part == 0 && p.kind != "separator" && p.kind != "radiogroup") {
+                stops.push_back(&p);
+            }
+        }
+        const auto index = [&](const ReportedPart* p) {
+            return static_cast<int>(std::find(stops.begin(), stops.end(), p) - stops.begin());
+        };
+        PanelControls::Stops& at = controls.stops;
+        at.start_stop = index(wanted[0].found);
+        at.radio_2d = index(wanted[1].found);
+        at.radio_3d = index(wanted[2].found);
+        at.speed = index(find_part(layout, "spinner", ID_SPEED, 0));
+        at.exit = index(wanted[6].found);
+        at.count = static_cast<int>(stops.size());
+        if (at.speed < at.count) {
+            return controls;
+        }
+        missing << "whole Speed spinner (part 0), which the keyboard's stops count";
     }
     if (why != nullptr) {
         std::ostringstream os;
@@ -264,7 +297,7 @@ Image only_known_controls(const Image& panel, const std::vector<ReportedPart>& l
     for (int y = 0; y < panel.height; ++y) {
         for (int x = 0; x < panel.width; ++x) {
             const bool inside = std::any_of(layout.begin(), layout.end(), [&](const ReportedPart& p) {
-                return known(p) && p.kind != "separator" && x >= p.box.left - MARGIN &&
+                return seen(p) && p.kind != "separator" && x >= p.box.left - MARGIN &&
                        x <= p.box.right + MARGIN && y >= p.box.top - MARGIN && y <= p.box.bottom + MARGIN;
             });
             if (!inside) {

@@ -19,6 +19,19 @@ struct PanelControls {
     Box speed_down;  // the spinner's arrow whose triangle points down
     Box speed_up;    // the spinner's arrow whose triangle points up
     Box exit;        // the wide button at the bottom
+
+    // Where each of the above is among the panel's focus stops, 0 the first:
+    // the program's controls in the order it added them, but for separators
+    // and radio groups (a group's buttons are the stops). Keyboard tests
+    // count Tabs from these, so a control added moves the counts with it.
+    struct Stops {
+        int start_stop = 0;
+        int radio_2d = 0;
+        int radio_3d = 0;
+        int speed = 0;
+        int exit = 0;
+        int count = 0; // stops in all
+    } stops{};
 };
 
 // One line of the layout the program reports: a drawn part of a control.
@@ -55,9 +68,9 @@ std::optional<PanelControls> controls_from_layout(const std::vector<ReportedPart
 // `kind id "name"`; separators are known.
 std::vector<std::string> unknown_controls(const std::vector<ReportedPart>& layout);
 
-// The capture with every pixel outside the known controls' reported boxes
-// painted its background colour, so the eye below looks only where the
-// program says the known controls are.
+// The capture with every pixel outside the reported boxes of the controls
+// PanelControls holds painted its background colour, so the eye below looks
+// only where the program says they are, whatever else the panel has.
 Image only_known_controls(const Image& panel, const std::vector<ReportedPart>& layout);
 
 // Reads the layout from a capture taken while the pointer is elsewhere (a
