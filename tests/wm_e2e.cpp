@@ -541,6 +541,8 @@ TEST_P(DestroyedWhileIconic, IsNoticedWithOneLine)
     {
         const int saved = dup(STDERR_FILENO);
         const int fd = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(saved, 0);
+        ASSERT_GE(fd, 0) << "cannot open " << err_path;
         dup2(fd, STDERR_FILENO);
         close(fd);
         started.emplace(std::vector<std::string>{"-iconic"});
