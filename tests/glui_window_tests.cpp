@@ -164,7 +164,9 @@ static std::map<std::string, std::vector<double>> main_gl_state()
         state[name].assign(v.begin(), v.end());
     };
     const auto enabled = [&](const char* name, GLenum what) {
-        state[name] = {glIsEnabled(what) ? 1.0 : 0.0};
+        // One value, not a braced list: g++ 14's bounds check misreads a
+        // one-element list copied into a vector under the sanitizers.
+        state[name].assign(1, glIsEnabled(what) ? 1.0 : 0.0);
     };
     floats("clear colour", GL_COLOR_CLEAR_VALUE, 4);
     floats("viewport", GL_VIEWPORT, 4);

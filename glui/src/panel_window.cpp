@@ -188,7 +188,7 @@ void Panel::reshape(int width, int height)
 {
     shown_width = width;
     shown_height = height;
-    drawable(width, height); // too large: shrunk, and drawn once it is smaller
+    drawable(width, height, true); // too large: shrunk, and drawn once it is smaller
     glutPostRedisplay();
 }
 
@@ -266,11 +266,14 @@ bool Panel::window_size(int* w, int* h) const
     return true;
 }
 
-bool Panel::drawable(int w, int h)
+bool Panel::drawable(int w, int h, bool ask)
 {
     const GLUI_WindowSize fit = glui_within_renderer_limit(w, h); // asked in the panel's context
     if (fit.width == w && fit.height == h) {
         return true;
+    }
+    if (!ask) {
+        return false;
     }
     if (!told_too_large) {
         told_too_large = true;

@@ -72,7 +72,10 @@ class Panel : private InputHost {
     ImVec2 measure();                 // the window size that fits the controls
     void fit_window();                // resizes the window to measure(), and fixes it there
     float delta_time();               // seconds since the last frame, never 0
-    bool drawable(int w, int h);      // within the renderer's limit, else shrinks the window
+    // Within the renderer's limit; else false, and when `ask` (a new size
+    // from X) the window is asked to shrink. A frame never asks: a second
+    // request before X's answer could undo another client's later resize.
+    bool drawable(int w, int h, bool ask = false);
     void say_if_off_screen(int width, int height) const; // once, as the window opens
 
     std::string title;

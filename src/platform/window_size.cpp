@@ -79,15 +79,18 @@ void fit_asked_window_to_screen(const char* geometry)
     }
 }
 
-// Asks GLUT to bring the current window within the renderer's limit when
-// width x height is beyond it, saying so the first time; false then.
-static bool within_renderer_limit(int width, int height)
+// Whether width x height is within the renderer's limit. Beyond it, and
+// when `ask`, GLUT is asked to bring the current window within, which is
+// said the first time. Only a new size from X asks: a frame asking again
+// before X's answer came would send a second request, which could undo a
+// resize by another client made in between.
+static bool within_renderer_limit(int width, int height, bool ask)
 {
     const GLUI_WindowSize fit = glui_within_renderer_limit(width, height);
     if (fit.width == width && fit.height == height) {
         return true;
     }
-    if (!said_so) {
+    if (ask && !said_so) {
         said_so = true;
         const GLUI_WindowSize limit = glui_renderer_limit();
         std::fprintf(
@@ -96,13 +99,15 @@ static bool within_renderer_limit(int width, int height)
             "in all); shrinking it to %dx%d\n",
             width, height, limit.width, limit.height, GLUI_MAX_DRAWN_PIXELS, fit.width, fit.height);
     }
-    glutReshapeWindow(fit.width, fit.height);
+    if (ask) {
+        glutReshapeWindow(fit.width, fit.height);
+    }
     return false;
 }
 
 void restore_asked_window_size()
 {
-    if (asked_width != 0 && within_renderer_limit(asked_width, asked_height)) {
+    if (asked_width != 0 && within_renderer_limit(asked_width, asked_height, true)) {
         glutReshapeWindow(asked_width, asked_height);
     }
 }
@@ -110,14 +115,14 @@ void restore_asked_window_size()
 void reshape_within_renderer_limit(int width, int height)
 {
     reshape(width, height);
-    within_renderer_limit(width, height);
+    within_renderer_limit(width, height, true);
 }
 
 // A frame at a size the renderer cannot draw would crash it; the shrink
 // brings a frame of its own at the smaller size.
 void display_within_renderer_limit()
 {
-    if (within_renderer_limit(window_width, window_height)) {
+    if (within_renderer_limit(window_width, window_height, false)) {
         display();
     }
 }
