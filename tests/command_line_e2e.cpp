@@ -179,14 +179,26 @@ TEST(CommandLine, OutsideTextIsSaidOnOnePrintableLine)
     }
 }
 
-// As every other value X cannot read, not freeglut's own word and status 1.
-TEST(CommandLine, GeometryWithoutAValueGivesOneLineAndStatusTwoBeforeOpeningADisplay)
+// An option of freeglut's that takes a value, last on the line: one line
+// of the program's and status 2 before any display is opened, as every
+// value X cannot read, not freeglut's own word and status 1.
+TEST(CommandLine, OptionWithoutItsValueGivesOneLineAndStatusTwoBeforeOpeningADisplay)
 {
-    const ShellResult r = run_without_display("-geometry", STDERR_ONLY);
-    EXPECT_EQ(r.status, 2) << r.output;
-    EXPECT_EQ(r.output.rfind("teapot-demo: -geometry needs a value: expected WIDTHxHEIGHT+X+Y", 0), 0U)
-        << r.output;
-    EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << "not one line: " << r.output;
+    const struct {
+        const char* args;
+        const char* line; // how the line starts
+    } cases[] = {
+        {"-geometry", "teapot-demo: -geometry needs a value: expected WIDTHxHEIGHT+X+Y"},
+        {"-display", "teapot-demo: -display needs a value: the X display to open"},
+        {"-geometry 10x10 -display", "teapot-demo: -display needs a value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const ShellResult r = run_without_display(c.args, STDERR_ONLY);
+        EXPECT_EQ(r.status, 2) << r.output;
+        EXPECT_EQ(r.output.rfind(c.line, 0), 0U) << r.output;
+        EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << "not one line: " << r.output;
+    }
 }
 
 // A value whose numbers X holds, but whose window freeglut would place

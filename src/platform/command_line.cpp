@@ -147,6 +147,7 @@ ProgramOptions read_command_line(int* argc, char** argv)
     ProgramOptions options;
     std::string answer; // the usage or the version, whichever came first
     const char* bad_geometry = nullptr;
+    bool display_without_value = false;
     int kept = 1;
     for (int i = 1; i < *argc; ++i) {
         const char* arg = argv[i];
@@ -154,6 +155,10 @@ ProgramOptions read_command_line(int* argc, char** argv)
         if (std::strcmp(arg, "-display") == 0 && has_value) {
             // Its value is a display name, whatever it looks like.
             argv[kept++] = argv[i++];
+        } else if (std::strcmp(arg, "-display") == 0) {
+            // freeglut would end with status 1 and a word of its own.
+            display_without_value = true;
+            continue;
         } else if (std::strcmp(arg, "-geometry") == 0 && !has_value) {
             // freeglut would end with status 1 and a word of its own.
             bad_geometry = bad_geometry != nullptr ? bad_geometry : NO_VALUE;
@@ -182,6 +187,10 @@ ProgramOptions read_command_line(int* argc, char** argv)
 
     if (!answer.empty()) {
         print_and_exit(answer);
+    }
+    if (display_without_value) {
+        std::fprintf(stderr, "teapot-demo: -display needs a value: the X display to open, such as :0\n");
+        std::exit(USAGE_ERROR);
     }
     if (bad_geometry == NO_VALUE) {
         std::fprintf(stderr, "teapot-demo: -geometry needs a value: %s\n", GEOMETRY_GRAMMAR);
