@@ -117,7 +117,7 @@ void register_callbacks()
     glutSpecialUpFunc(panel_special_up);
 }
 
-constexpr int TIMER_KINDS = 5; // PanelTimer's values
+constexpr int TIMER_KINDS = 4; // PanelTimer's values
 
 static void panel_timer(int value)
 {

@@ -15,7 +15,7 @@ void register_callbacks();
 // A GLUT timer for a panel, `ms` from now: Panel::timer(which) runs then,
 // with the panel's window current (open: before it has one), unless the
 // panel is gone by then.
-enum class PanelTimer { loop_started, open, arrow_repeat, held_check, drain };
+enum class PanelTimer { open, arrow_repeat, held_check, drain };
 void start_timer(unsigned ms, const Panel* panel, PanelTimer which);
 
 } // namespace glui_detail

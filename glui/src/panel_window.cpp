@@ -27,7 +27,7 @@ constexpr int MEASURE_FRAMES = 3;          // auto-fit settles on the second fra
 
 // A context for the panel, drawn into its window or only measuring it. Its
 // atlas is its own, or that of the shown context, `shared_fonts`; the fonts
-// come as the window opens, once both contexts are made (Panel::load_fonts).
+// come once both contexts are made (Panel::load_fonts).
 static ImGuiContext* new_context(ImFontAtlas* shared_fonts, float scale, bool drawn)
 {
     check_imgui_allocations();
@@ -77,9 +77,9 @@ Panel::Panel(const char* title, int x, int y)
     : title(title), place_x(x), place_y(y), identity(current_window_identity())
 
 {
-    // Everything but the fonts and the window is made now, the scale on the
-    // X connection of the window that is current (the program's); the
-    // fonts come as the window opens, at its final size.
+    // Everything but the window is made now, on the X connection of the
+    // window that is current (the program's), so that the window can open
+    // at its final size.
     scale = current_display_scale();
     ctx = new_context(nullptr, scale, true);
     ImFontAtlas* shown_fonts = nullptr;
@@ -92,13 +92,14 @@ Panel::Panel(const char* title, int x, int y)
     InputHost& host = *this;
     arrows = std::make_unique<ArrowRepeat>(host);
     in = std::make_unique<PanelInput>(host, ctx, *nav, *arrows);
+    load_fonts();
 }
 
 void Panel::open_soon()
 {
     // The program adds its controls after create_glui; GLUT's loop, where
     // this timer runs first, starts once they are all there.
-    start_timer(0, this, PanelTimer::loop_started);
+    start_timer(0, this, PanelTimer::open);
 }
 
 // X takes any place, on the screen or not (660 on a 640-pixel screen): the
@@ -133,7 +134,6 @@ void Panel::open()
     if (window_id != 0) {
         return;
     }
-    load_fonts(); // the size fits the controls' text
     const ImVec2 size = measure();
     WindowScope keep(0);
     window_id = create_window(title.c_str(), place_x, place_y, size, identity);
@@ -195,12 +195,6 @@ void Panel::reshape(int width, int height)
 void Panel::timer(PanelTimer which)
 {
     switch (which) {
-    case PanelTimer::loop_started:
-        // The fonts and the window wait one turn of the loop more, a
-        // millisecond at least: GLUT draws the program's window in the
-        // first, so that its picture is not kept waiting for the panel.
-        start_timer(1, this, PanelTimer::open);
-        break;
     case PanelTimer::open:
         open();
         break;

@@ -68,7 +68,7 @@ class Panel : private InputHost {
     void begin_frame();               // ImGui's NewFrame with the window's size and the time
     void build(ControlFrame& frame);  // every control draws itself, top to bottom
     void draw_frame();                // ImGui's draw lists into the window, then a swap
-    void load_fonts();                // the shared atlas's fonts, once, as the window opens
+    void load_fonts();                // the shared atlas's fonts, once both contexts are made
     ImVec2 measure();                 // the window size that fits the controls
     void fit_window();                // resizes the window to measure(), and fixes it there
     float delta_time();               // seconds since the last frame, never 0

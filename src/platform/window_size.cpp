@@ -3,7 +3,6 @@
 #include "platform/window_size.h"
 
 #include "platform/command_line.h"
-#include "platform/window_system.h"
 #include "scene.h"
 
 #include <GL/glui_renderer_limit.h>
@@ -101,8 +100,7 @@ static bool within_renderer_limit(int width, int height, bool ask)
             width, height, limit.width, limit.height, GLUI_MAX_DRAWN_PIXELS, fit.width, fit.height);
     }
     if (ask) {
-        glutReshapeWindow(fit.width, fit.height); // for GLUT's own idea of the size
-        resize_current_window_now(fit.width, fit.height);
+        glutReshapeWindow(fit.width, fit.height);
     }
     return false;
 }

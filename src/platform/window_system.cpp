@@ -212,14 +212,3 @@ void end_program_when_main_window_destroyed()
     main_x_window = glXGetCurrentDrawable();
     glutWindowStatusFunc(main_window_status);
 }
-
-void resize_current_window_now(int width, int height)
-{
-    Display* display = glXGetCurrentDisplay();
-    const GLXDrawable window = glXGetCurrentDrawable();
-    if (display == nullptr || window == None) {
-        return;
-    }
-    XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
-    XFlush(display);
-}

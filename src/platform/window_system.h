@@ -33,10 +33,3 @@ void stop_tolerating_stale_window_manager_check();
 // iconified, ends the program within a second with one line on stderr and
 // exit status 1; GLUT would go on with no window to draw in.
 void end_program_when_main_window_destroyed();
-
-// The current window given width x height by X at once, where
-// glutReshapeWindow waits for the end of the loop's turn. A shrink from a
-// size beyond the renderer's limit must be: a GL context switch before then
-// (the panel drawing, or opening) would have Mesa's software renderer bring
-// the window's buffers to the size X still reports, which crashes it.
-void resize_current_window_now(int width, int height);
