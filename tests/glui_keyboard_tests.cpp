@@ -245,10 +245,7 @@ class FieldTest : public PanelTest {
     void SetUp() override
     {
         PanelTest::SetUp();
-        build_demo_panel();
-        show();
-        watched = &speed;
-        focus_panel();
+        show_demo_panel_watching_speed();
         x.move_pointer(xwin, 1, 1);
     }
 };

@@ -14,10 +14,7 @@ class SpinnerTest : public PanelTest {
     void SetUp() override
     {
         PanelTest::SetUp();
-        build_demo_panel();
-        show();
-        watched = &speed;
-        focus_panel();
+        show_demo_panel_watching_speed();
     }
     void hold(Part arrow)
     {

@@ -132,6 +132,14 @@ void PanelTest::build_demo_panel()
     exit_button = demo_control<GLUI_Button>(panel, ID_EXIT, "button with id ID_EXIT");
 }
 
+void PanelTest::show_demo_panel_watching_speed()
+{
+    build_demo_panel();
+    show();
+    watched = &speed;
+    focus_panel();
+}
+
 std::vector<const GLUI_Control*> PanelTest::focus_stops() const
 {
     std::vector<const GLUI_Control*> stops;

@@ -58,6 +58,9 @@ class PanelTest : public testing::Test {
     void build_demo_panel();
     // Waits until the panel window is mapped, drawn and found on the X side.
     void show();
+    // The demo's panel built, shown and given the keyboard focus, with the
+    // speed as the variable record_call reads.
+    void show_demo_panel_watching_speed();
 
     // The panel's focus stops in the order Tab visits them: its controls in
     // the order added, but for separators and radio groups (a group's
