@@ -122,9 +122,8 @@ add_custom_command(OUTPUT ${demo_doc}/teapot-demo.6
 # there yet and lists them, deepest first, in install_directories.txt, so
 # the README's uninstall can take them away too and leave the prefix as it
 # was: a directory that was there before (share/applications, say) is not
-# on it. Those an earlier
-# install made stay on it while that install's files are still in place,
-# since this install then finds them there.
+# on it. Those an earlier install made stay on it while that install's
+# files are still in place, since this install then finds them there.
 set(demo_install_plan ${CMAKE_CURRENT_BINARY_DIR}/install-plan.cmake)
 install(CODE "include(\"${demo_install_plan}\")")
 # install(FILES) that also adds each file to the list written ahead.
