@@ -14,6 +14,8 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -200,6 +202,90 @@ TEST(CommandLine, OptionWithoutItsValueGivesOneLineAndStatusTwoBeforeOpeningADis
         EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << "not one line: " << r.output;
     }
 }
+
+// `text` with every run of blanks and line ends made one space, so a
+// statement is found however a page breaks its lines.
+std::string one_line(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        if (std::isspace(static_cast<unsigned char>(c)) != 0) {
+            if (!out.empty() && out.back() != ' ') {
+                out += ' ';
+            }
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The pages that state how the program ends, as a reader sees them: the
+// manual page rendered as man does it (plain ASCII, no hyphenation), the
+// troubleshooting page as it is written.
+std::string page_text(const std::string& page)
+{
+    if (page == "man") {
+        const ShellResult r =
+            run_shell("groff -man -dAD=l -rHY=0 -Tascii -P-cbou " + shell_quote(DEMO_MANUAL_PAGE) + " 2>&1");
+        return r.status == 0 ? one_line(r.output) : "groff failed: " + r.output;
+    }
+    return one_line(read_text(std::string(DEMO_SOURCE_DIR) + "/" + page));
+}
+
+// What a page says of how the program ends, and how it does end.
+struct StatedExit {
+    const char* name;
+    const char* args;      // after the program, on the test's display
+    int status;            // the status the program ends with
+    const char* said;      // part of what it prints on standard error, or ""
+    const char* page;      // "man" for the manual page, else a file of the tree
+    const char* statement; // what that page says of it, word for word
+};
+
+void PrintTo(const StatedExit& e, std::ostream* os)
+{
+    *os << e.name;
+}
+
+// The test's Xvfb, as most X servers, refuses indirect GLX contexts.
+const StatedExit STATED_EXITS[] = {
+    {"HelpOnTheManualPage", "--help", 0, "", "man", "0 after --help or --version"},
+    {"DisplayWithoutValue", "-display", 2, "teapot-demo: -display needs a value", "man",
+     "2 when -display or -geometry comes without its value"},
+    {"GeometryWithoutValue", "-geometry", 2, "teapot-demo: -geometry needs a value", "man",
+     "2 when -display or -geometry comes without its value"},
+    {"GeometryXCannotRead", "-geometry 10x", 2, "teapot-demo: bad -geometry", "man",
+     "and when -geometry is given a value X cannot read"},
+    {"DisplayThatCannotOpen", "-display :2147483647", 1, "failed to open display", "man",
+     "freeglut ends the program with status 1 when it cannot open the display"},
+    {"IndirectOnTheManualPage", "-indirect", 1, "", "man",
+     "status 1 when it cannot open the display or create a window (as with -indirect on an X server that "
+     "refuses indirect rendering)"},
+    {"IndirectInTroubleshooting", "-indirect", 1,
+     "): Unable to create OpenGL 1.0 context (flags 0, profile 0)\n", "docs/troubleshooting.md",
+     "ends at once with status 1 after freeglut's one line, `freeglut (teapot-demo): Unable to create OpenGL "
+     "1.0 context (flags 0, profile 0)`"},
+};
+
+class StatedExitStatus : public testing::TestWithParam<StatedExit> {};
+
+TEST_P(StatedExitStatus, IsTheOneThePagesGive)
+{
+    const StatedExit& e = GetParam();
+    // A deadline in case an X server takes what this one refuses and the
+    // program opens its windows; it is then killed, which the status says.
+    const ShellResult r =
+        run_shell("timeout -s KILL 60 " + shell_quote(DEMO_BINARY) + " " + e.args + " 2>&1 >/dev/null");
+    EXPECT_NE(r.status, 128 + SIGKILL) << "still running after 60 s: " << e.args;
+    EXPECT_EQ(r.status, e.status) << r.output;
+    EXPECT_NE(r.output.find(e.said), std::string::npos) << "it printed instead:\n" << r.output;
+    EXPECT_NE(page_text(e.page).find(e.statement), std::string::npos)
+        << e.page << " no longer says: " << e.statement;
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, StatedExitStatus, testing::ValuesIn(STATED_EXITS),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A value whose numbers X holds, but whose window freeglut would place
 // beyond the 16 bits X keeps for a place once it has worked a "-" offset
@@ -487,7 +573,8 @@ TEST(CommandLine, HelpPrintsTheUsageAndExitsZeroWithoutADisplay)
             << "the usage does not list " << name;
     }
     for (const char* word :
-         {"Esc, Q, q", "Page Up", "Start / Stop", "-geometry WxH+X+Y", "-iconic", "--version"}) {
+         {"Esc, Q, q", "Page Up", "Start / Stop", "-geometry WxH+X+Y", "-iconic", "--version", "GLUI_SCALE",
+          "Xft.dpi", "\"GLUI test\", the panel", "close button"}) {
         EXPECT_NE(out.output.find(word), std::string::npos) << "the usage does not mention " << word;
     }
     const ShellResult err = run_without_display("--help", STDERR_ONLY);

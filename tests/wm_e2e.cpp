@@ -21,6 +21,7 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -376,8 +377,16 @@ TEST(WindowManager, BothWindowsCarryTheIconAndTheirTitleBarsShowIt)
 }
 
 // freeglut's default on WM_DELETE_WINDOW is to end the whole program with
-// exit(0); the program installs nothing of its own for it.
+// exit(0); the program installs nothing of its own for it. The one table
+// that --help, the manual page and docs/running.md show says so, each
+// window's row as written here.
 class CloseThroughWindowManager : public testing::TestWithParam<const char*> {};
+
+std::string usage_row_for(const std::string& title)
+{
+    return title == "GLUT test" ? "\"GLUT test\", the main window | ends the program (exit status 0)"
+                                : "\"GLUI test\", the panel | ends the whole program too (exit status 0)";
+}
 
 TEST_P(CloseThroughWindowManager, EndsTheProcessWithStatusZero)
 {
@@ -397,6 +406,10 @@ TEST_P(CloseThroughWindowManager, EndsTheProcessWithStatusZero)
     ASSERT_TRUE(status.has_value()) << "still running 10 s after the window manager closed " << GetParam();
     EXPECT_FALSE(is_crash(*status)) << "ended by signal " << -exit_code(*status);
     EXPECT_EQ(exit_code(*status), 0);
+    std::ifstream in(DEMO_SOURCE_DIR "/data/usage.txt");
+    const std::string table((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(table.find(usage_row_for(GetParam())), std::string::npos)
+        << "data/usage.txt no longer says: " << usage_row_for(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, CloseThroughWindowManager, testing::ValuesIn(TITLES),

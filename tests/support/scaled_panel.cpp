@@ -30,6 +30,16 @@ std::vector<std::string> with_x_resources(const std::string& resources, const st
     return {};
 }
 
+std::vector<std::string> with_resource_property(const std::string& property)
+{
+    const ShellResult r =
+        run_shell("xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER " + shell_quote(property));
+    if (r.status != 0) {
+        throw std::runtime_error("xprop failed: " + r.output);
+    }
+    return {};
+}
+
 std::vector<std::string> at_desktop_scale(int factor)
 {
     return with_x_resources("Xft.dpi: " + std::to_string(BASE_DPI * factor));

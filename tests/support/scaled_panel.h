@@ -19,6 +19,12 @@ constexpr int BASE_DPI = 96; // Xft.dpi of a desktop at scale 1
 // start it with: none.
 std::vector<std::string> with_x_resources(const std::string& resources, const std::string& display = "");
 
+// Sets the test display's resource property (RESOURCE_MANAGER) to
+// `property` byte for byte, as a desktop's settings daemon writes it:
+// xrdb would trim the blanks after a value. Returns the command line to
+// start the program with: none.
+std::vector<std::string> with_resource_property(const std::string& property);
+
 // with_x_resources with the Xft.dpi of a desktop at `factor`.
 std::vector<std::string> at_desktop_scale(int factor);
 
