@@ -6,7 +6,7 @@
 
 #include <GL/glut.h>
 
-#include <cstring>
+#include <cmath>
 
 namespace floor_panel {
 
@@ -19,7 +19,7 @@ inline double scale = 1.0;
 
 inline int px(double v)
 {
-    return static_cast<int>(v * scale + 0.5);
+    return static_cast<int>(std::lround(v * scale));
 }
 
 inline void text(int x, int y, const char* s)
