@@ -122,7 +122,8 @@ struct Opening {
     XID floor = 0;                       // every id the connection hands out later is above it
     int (*previous)(Display*) = nullptr; // the hook before, -sync's say, called on
     bool inside = false;                 // the hook's own requests run it again
-    bool marked = false;
+    Window window = None;                // once found
+    bool timed = false;                  // its _NET_WM_USER_TIME set
 };
 static Opening opening;
 
@@ -144,29 +145,62 @@ static bool is_window_opening(Display* display, Window w)
     return named;
 }
 
+static Window find_window_opening(Display* display)
+{
+    Window found = None;
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
+        for (unsigned i = 0; i < count && found == None; ++i) {
+            found = is_window_opening(display, children[i]) ? children[i] : None;
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+    }
+    return found;
+}
+
+static void mark_unfocused(Display* display, Window w)
+{
+    if (!opening.timed) {
+        // EWMH: 0 is a time before any user action, so none asked for the window.
+        const unsigned long never = 0; // Xlib takes 32-bit items as longs
+        XChangeProperty(display, w, opening.user_time, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&never), 1);
+        opening.timed = true;
+    }
+    // ICCCM: the window takes the keyboard when the window manager gives it,
+    // on a click. GLUT's hints say only the state, which leaves a window
+    // manager to guess, and GLUT may set them again after naming the window
+    // (freeglut 3.2 does both in one call): looked at until the map.
+    XWMHints* set = XGetWMHints(display, w);
+    if (set != nullptr && (set->flags & InputHint) != 0 && set->input == True) {
+        XFree(set);
+        return;
+    }
+    XWMHints hints = set != nullptr ? *set : XWMHints{};
+    if (set != nullptr) {
+        XFree(set);
+    }
+    hints.flags |= InputHint;
+    hints.input = True;
+    XSetWMHints(display, w, &hints);
+}
+
 // Runs after each Xlib request; once glutCreateWindow has named its window,
-// and before it maps it, the mark goes on.
+// and before it maps it, the marks go on.
 static int mark_window_opening(Display* display)
 {
-    if (display == opening.display && !opening.inside && !opening.marked) {
+    if (display == opening.display && !opening.inside) {
         opening.inside = true;
-        Window root = None;
-        Window parent = None;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
-            for (unsigned i = 0; i < count && !opening.marked; ++i) {
-                if (is_window_opening(display, children[i])) {
-                    // EWMH: 0 is a time before any user action, so none asked for the window.
-                    const unsigned long never = 0; // Xlib takes 32-bit items as longs
-                    XChangeProperty(display, children[i], opening.user_time, XA_CARDINAL, 32, PropModeReplace,
-                                    reinterpret_cast<const unsigned char*>(&never), 1);
-                    opening.marked = true;
-                }
-            }
-            if (children != nullptr) {
-                XFree(children);
-            }
+        if (opening.window == None) {
+            opening.window = find_window_opening(display);
+        }
+        if (opening.window != None) {
+            mark_unfocused(display, opening.window);
         }
         opening.inside = false;
     }

@@ -25,8 +25,8 @@ void set_size_hints(int width, int height);
 // While one lives, the next top-level window of the current GL context's X
 // connection that is named `title` gets _NET_WM_USER_TIME 0 before it is
 // mapped: opened by no user action, so a window manager leaves the keyboard
-// focus where it was (EWMH), and a click on the window still gives it the
-// focus. glutCreateWindow maps its window before it returns, so the mark
+// focus where it was (EWMH); and WM_HINTS input True, so that a click on the
+// window still gives it the focus (ICCCM). glutCreateWindow maps its window before it returns, so the mark
 // goes on from inside it, between two of its requests.
 class OpeningUnfocused {
   public:
