@@ -6,6 +6,7 @@
 #include "demo.h"
 #include "window_manager.h"
 
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -76,6 +77,16 @@ TEST_F(UnderWindowManager, TheMainWindowHasTheKeyboardAtStartAndAClickGivesItToT
     d.panel_window = *panel_window;
     ASSERT_TRUE(wm->manages(d.main_window)) << "openbox does not manage the main window";
     ASSERT_TRUE(wm->manages(d.panel_window)) << "openbox does not manage the panel";
+    // How the panel tells a window manager so: opened at no user's action
+    // (EWMH), and taking the keyboard when given it (ICCCM).
+    EXPECT_EQ(window_list_property(watcher.display(), d.panel_window, "_NET_WM_USER_TIME"),
+              std::vector<unsigned long>{0})
+        << "the panel's _NET_WM_USER_TIME";
+    XWMHints* hints = XGetWMHints(watcher.display(), d.panel_window);
+    ASSERT_NE(hints, nullptr) << "the panel has no WM_HINTS";
+    EXPECT_TRUE((hints->flags & InputHint) != 0 && hints->input == True)
+        << "the panel's WM_HINTS input is not True";
+    XFree(hints);
 
     // Typed at once, with no click and no focus set by the test.
     d.x.tap(XK_r);
