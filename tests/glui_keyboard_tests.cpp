@@ -9,7 +9,7 @@
 #include <algorithm>
 
 // What the pointer does before the keys.
-enum class ClickFirst { nothing, start, radio_2d };
+enum class ClickFirst { nothing, start, radio_2d, speed_up, speed_down };
 
 // The controls a case walks the focus to, by name rather than by a count of
 // Tabs, which a control added to the panel would change.
@@ -154,6 +154,20 @@ INSTANTIATE_TEST_SUITE_P(
                 1,
                 ClickFirst::start},
         KeyCase{"space_after_a_click_on_a_radio", {XK_space}, {ID_VIEW_MODE}, 0, ClickFirst::radio_2d},
+        // An arrow of the spinner leaves the focus on its field: the arrow
+        // keys step it, Tab goes on from it.
+        KeyCase{"down_after_a_click_on_the_up_arrow", {XK_Down}, {ID_SPEED}, 1, ClickFirst::speed_up},
+        KeyCase{"up_after_a_click_on_the_down_arrow", {XK_Up}, {ID_SPEED}, 1, ClickFirst::speed_down},
+        KeyCase{"tab_after_a_click_on_an_arrow",
+                {tab_to(Stop::exit), XK_Return},
+                {ID_EXIT},
+                1,
+                ClickFirst::speed_up},
+        KeyCase{"shift_tab_after_a_click_on_an_arrow",
+                {back_to(Stop::radio_2d), XK_space},
+                {ID_VIEW_MODE},
+                0,
+                ClickFirst::speed_down},
         // freeglut reports Caps Lock as Shift: Tab still goes forward, from
         // nothing to the first control, never backwards onto Exit.
         KeyCase{
@@ -176,6 +190,10 @@ TEST_P(KeyboardTest, KeysActivateTheFocusedControl)
         ASSERT_TRUE(wait([] { return !calls.empty(); }));
         radio->set_int_val(1); // back to 3D, so that Space on 2D changes it again
         at = stop_index(r2d);
+    } else if (c.click == ClickFirst::speed_up || c.click == ClickFirst::speed_down) {
+        click(spinner, c.click == ClickFirst::speed_up ? Part::spinner_up : Part::spinner_down);
+        ASSERT_TRUE(wait([] { return !calls.empty(); })); // stepped, away from either end
+        at = stop_index(spinner);
     }
     calls.clear();
     for (const Key& k : c.keys) {

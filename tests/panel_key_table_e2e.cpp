@@ -30,10 +30,6 @@ const char* const CONTROL_NAMES[] = {"Start / Stop", "2D", "3D", "Speed", "Exit"
 constexpr int NONE = -1;
 constexpr int SEVERAL = -2;
 
-// The focus rectangle is drawn a few pixels outside its control: the band
-// looked at lies left of each control, clear of every neighbour's.
-constexpr int BAND_FROM = 1; // pixels left of the control's box
-constexpr int BAND_TO = 5;
 constexpr int CORNER = 3;                            // pixels of a control's rounded corner, at scale 1
 constexpr auto HOLD_FOR = 2s;                        // longer than X's repeat delay and many repeats
 constexpr auto STAYS_FOR = 1s;                       // a change that was to come would have come by then
@@ -124,14 +120,7 @@ class KeyTable : public testing::Test {
     {
         int found = NONE;
         for (int c = 0; c < CONTROLS; ++c) {
-            const Box& b = boxes[c];
-            bool differs = false;
-            for (int py = b.top; py <= b.bottom && !differs; ++py) {
-                for (int px = b.left - BAND_TO; px <= b.left - BAND_FROM && !differs; ++px) {
-                    differs = !(panel.at(px, py) == first.at(px, py));
-                }
-            }
-            if (differs) {
+            if (focus_ring_around(panel, first, boxes[c])) {
                 found = found == NONE ? c : SEVERAL;
             }
         }

@@ -8,6 +8,7 @@
 #include "process.h"
 #include "shell.h"
 #include "wait.h"
+#include "window_manager.h"
 #include "x11.h"
 
 #include <X11/Xatom.h>
@@ -32,28 +33,6 @@
 
 namespace {
 
-// A property of 32-bit items, up to `max_items` of them.
-std::vector<unsigned long> window_list_property(Display* dpy, Window w, const char* name,
-                                                long max_items = 1024)
-{
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    std::vector<unsigned long> values;
-    if (XGetWindowProperty(dpy, w, XInternAtom(dpy, name, False), 0, max_items, False, AnyPropertyType, &type,
-                           &format, &count, &after, &data) == Success &&
-        data != nullptr) {
-        if (format == 32) {
-            const auto* longs = reinterpret_cast<const unsigned long*>(data);
-            values.assign(longs, longs + count);
-        }
-        XFree(data);
-    }
-    return values;
-}
-
 std::string window_name(Display* dpy, Window w)
 {
     char* name = nullptr;
@@ -64,104 +43,6 @@ std::string window_name(Display* dpy, Window w)
     }
     return result;
 }
-
-// How long openbox may take before it manages its first window. On a cold
-// machine it first builds the fontconfig cache, which takes tens of seconds.
-constexpr auto WM_READY_DEADLINE = 120s;
-
-// openbox on the test's own display, started and waited for until it really
-// manages windows: a probe window of the test's own has been reparented into
-// one of its frames. Every window-manager test starts it through this class.
-class WindowManager {
-  public:
-    explicit WindowManager(XConnection& x) : x(x)
-    {
-        try {
-            process.emplace("openbox", std::vector<std::string>{"--sm-disable"});
-        } catch (const std::runtime_error& e) {
-            throw std::runtime_error(std::string(e.what()) + " (scripts/install-deps test installs openbox)");
-        }
-        wait_until_managing();
-    }
-
-    // The managed client windows, as the window manager lists them.
-    std::vector<unsigned long> clients()
-    {
-        return window_list_property(x.display(), root(), "_NET_CLIENT_LIST");
-    }
-
-    // Asks the window manager to close `w`, as its close button does; it
-    // sends the client WM_DELETE_WINDOW.
-    void close(Window w)
-    {
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = w;
-        e.xclient.message_type = XInternAtom(x.display(), "_NET_CLOSE_WINDOW", False);
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = CurrentTime;
-        e.xclient.data.l[1] = 2; // from a pager or taskbar, i.e. on the user's behalf
-        XSendEvent(x.display(), root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-        XSync(x.display(), False);
-    }
-
-  private:
-    Window root() const { return DefaultRootWindow(x.display()); }
-
-    // Claiming the screen (_NET_SUPPORTING_WM_CHECK) comes before openbox can
-    // manage anything, so the wait is for a probe window's frame.
-    void wait_until_managing()
-    {
-        Display* dpy = x.display();
-        const Window probe = XCreateSimpleWindow(dpy, root(), 0, 0, 64, 64, 0, 0, 0);
-        XStoreName(dpy, probe, "window-manager probe");
-        XMapWindow(dpy, probe);
-        XSync(dpy, False);
-        bool claimed = false;
-        bool exited = false;
-        const bool framed = wait_until(
-            [&] {
-                if (!process->running()) {
-                    exited = true;
-                    return true;
-                }
-                claimed = claimed || !window_list_property(dpy, root(), "_NET_SUPPORTING_WM_CHECK").empty();
-                const Window parent = parent_of(probe);
-                return claimed && parent != 0 && parent != root();
-            },
-            WM_READY_DEADLINE);
-        XDestroyWindow(dpy, probe);
-        XSync(dpy, False);
-        const std::string seconds = std::to_string(WM_READY_DEADLINE.count()) + " s";
-        if (exited) {
-            throw std::runtime_error("openbox exited before it managed a window");
-        }
-        if (!framed) {
-            throw std::runtime_error(
-                claimed ? "openbox claimed the screen but within " + seconds +
-                              " never reparented a probe window into a frame"
-                        : "openbox never claimed the screen (no _NET_SUPPORTING_WM_CHECK) within " + seconds);
-        }
-    }
-
-    Window parent_of(Window w) const
-    {
-        Window root_return = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(x.display(), w, &root_return, &parent, &children, &count) == 0) {
-            return 0;
-        }
-        if (children != nullptr) {
-            XFree(children);
-        }
-        return parent;
-    }
-
-    XConnection& x;
-    std::optional<ChildProcess> process;
-};
 
 // A second Xvfb for one child alone, so that killing it leaves the test's
 // own display alone.
@@ -188,20 +69,6 @@ class ExtraDisplay {
     std::string display_name; // before pid, which is started with it
     pid_t pid = -1;
 };
-
-bool becomes_managed(WindowManager& wm, Window w)
-{
-    return wait_until(
-        [&] {
-            for (unsigned long c : wm.clients()) {
-                if (c == w) {
-                    return true;
-                }
-            }
-            return false;
-        },
-        10s);
-}
 
 bool is_crash(int status)
 {
@@ -234,7 +101,7 @@ TEST(WindowManager, BothWindowsAreManagedWithTheirTitles)
         }
         ASSERT_TRUE(w.has_value());
         // Managed means listed by the window manager and reparented into its frame.
-        EXPECT_TRUE(becomes_managed(wm, *w)) << "not in _NET_CLIENT_LIST";
+        EXPECT_TRUE(wm.manages(*w)) << "not in _NET_CLIENT_LIST";
         Window root = 0;
         Window parent = 0;
         Window* children = nullptr;
@@ -297,27 +164,6 @@ std::vector<unsigned long> icon_png_pixels(int size)
     return pixels;
 }
 
-// The window manager's frame around client `w`: its ancestor just below the root.
-Window frame_of(Display* dpy, Window w)
-{
-    for (;;) {
-        Window root = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(dpy, w, &root, &parent, &children, &count) == 0) {
-            return w;
-        }
-        if (children != nullptr) {
-            XFree(children);
-        }
-        if (parent == root || parent == 0) {
-            return w;
-        }
-        w = parent;
-    }
-}
-
 // The icon's yellow, blended at its edges: no colour of openbox's title bars.
 bool icon_yellow(const Rgb& p)
 {
@@ -338,7 +184,7 @@ TEST(WindowManager, BothWindowsCarryTheIconAndTheirTitleBarsShowIt)
         SCOPED_TRACE(title);
         const auto w = x.wait_for_window(title, 20s);
         ASSERT_TRUE(w.has_value());
-        ASSERT_TRUE(becomes_managed(wm, *w));
+        ASSERT_TRUE(wm.manages(*w));
         // openbox puts a default icon of its own (48 pixels) on a window
         // that has none, until the program sets its own.
         const std::vector<unsigned long> expected_sizes{16, 24, 32, 48, 64, 128};
@@ -399,7 +245,7 @@ TEST_P(CloseThroughWindowManager, EndsTheProcessWithStatusZero)
     if (!w) {
         GTEST_SKIP() << "no \"" << GetParam() << "\" window";
     }
-    ASSERT_TRUE(becomes_managed(wm, *w));
+    ASSERT_TRUE(wm.manages(*w));
     wm.close(*w);
     // A deadline for a loaded machine, where tearing down GL takes a while.
     const auto status = demo.wait_exit(10s);
@@ -656,7 +502,7 @@ TEST(WindowManager, PanelKeepsItsSizeWhenAskedForAHugeOne)
     ASSERT_TRUE(demo.wait_until_shown());
     const auto panel = x.wait_for_window("GLUI test", 5s);
     ASSERT_TRUE(panel.has_value());
-    ASSERT_TRUE(becomes_managed(wm, *panel));
+    ASSERT_TRUE(wm.manages(*panel));
     const Box before = x.geometry(*panel);
     XSizeHints hints{};
     long supplied = 0;

@@ -84,6 +84,8 @@ bool ControlFrame::arrow(const GLUI_Spinner* spinner, int step)
     const bool hovered = ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
     const bool by_pointer =
         sinks->arrows.seen(spinner, step, ImGui::IsItemActivated(), ImGui::IsItemActive(), hovered);
+    // Pressed, an arrow gives the keyboard focus to its spinner's field.
+    sinks->nav.part_of_last_stop(ImGui::IsItemActive());
     const bool by_key = sinks->nav.key_step(step);
     return by_pointer || by_key;
 }

@@ -63,7 +63,8 @@ class ControlFrame {
     void text_field(const char* id, char* text, size_t size);
     // After an arrow button: true when it steps its spinner in this frame,
     // pressed or held long enough (see ArrowRepeat), or asked for by Up or
-    // Down on the field (see KeyboardNav).
+    // Down on the field (see KeyboardNav). Pressed, it also gives the
+    // keyboard focus to its spinner's field, the stop drawn before it.
     bool arrow(const GLUI_Spinner* spinner, int step);
 
   private:

@@ -91,12 +91,22 @@ void KeyboardNav::after_press()
             focus = i;
         }
     }
-    highlight = false; // a pointer's focus shows as ImGui's own pressed look
+    // As on today's desktops (a browser's :focus-visible): a click shows no
+    // focus rectangle, the clicked control's own look is enough; the first
+    // key after it shows where the keyboard acts.
+    highlight = false;
     if (field_active) {
         edit_state = EditRequest::none; // the click's own edit
     } else {
         drop_edit_request();
     }
+}
+
+bool KeyboardNav::keyboard_used()
+{
+    const bool shows = focus >= 0 && !highlight;
+    highlight = true;
+    return shows;
 }
 
 void KeyboardNav::end_edit_now()
@@ -206,6 +216,13 @@ bool KeyboardNav::stop(StopKind kind)
     const bool pressed = press_pending;
     press_pending = false;
     return pressed;
+}
+
+void KeyboardNav::part_of_last_stop(bool active)
+{
+    if (active && !drawing.empty()) {
+        drawing.back().active = true;
+    }
 }
 
 bool KeyboardNav::key_step(int direction)

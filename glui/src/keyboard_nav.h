@@ -27,13 +27,16 @@ class KeyboardNav {
     // value one up (+1) or down (-1), its edit ended first; undo: the
     // field's text one change back (-1) or forward again (+1);
     // after_press: after a mouse press's frame, the control pressed keeps
-    // the focus and a press on no control leaves none.
+    // the focus and a press on no control leaves none; keyboard_used: a key
+    // went down, so the focus shows from now on, true when that changes
+    // the picture.
     void move_focus(int direction, bool round);
     void press();
     void edit();
     void step(int direction);
     void undo(int direction);
     void after_press();
+    bool keyboard_used();
     bool edit_pending() const
     {
         return edit_state == EditRequest::asked || edit_state == EditRequest::issued;
@@ -56,6 +59,9 @@ class KeyboardNav {
     void after_text_field(bool active);
     void end_edit_now(); // before the field: the edit under way ends in this frame
     bool stop(StopKind kind);
+    // After an item that belongs to the stop drawn last (the spinner's
+    // arrows to its field): pressed, it counts as a press on that stop.
+    void part_of_last_stop(bool active);
     // After the field's stop, from its arrows: true when a key asked for
     // this step of the focused field in this frame.
     bool key_step(int direction);

@@ -382,6 +382,9 @@ void PanelInput::key_down(const InputEvent& e)
         }
         muted.erase(was_muted); // held again from here on, as a new press
     }
+    if (nav.keyboard_used()) {
+        host.picture_needed(); // the focus rectangle, once a key follows a click
+    }
     feed_modifiers(e);
     if (panel_key(e)) {
         held_keys.push_back({e.code, id, e.key, false});

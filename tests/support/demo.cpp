@@ -110,6 +110,9 @@ testing::AssertionResult Demo::wait_for_panel()
 void Demo::click_panel(const Box& control)
 {
     x.click(panel_window, centre_x(control), centre_y(control));
+    // Let go over the control, as a hand would, even where a window
+    // manager's click to focus holds the release back for a moment.
+    x.wait_until_buttons_up(CHANGE_DEADLINE);
     x.move_pointer(main_window, 320, 240);
 }
 

@@ -368,3 +368,20 @@ int selected_view(const Image& panel, const PanelControls& controls)
     }
     return -1;
 }
+
+// The rectangle lies 2 pixels out and is 2 wide at scale 1: the band's
+// columns, counted left of the control's box.
+constexpr int RING_BAND_FROM = 1;
+constexpr int RING_BAND_TO = 5;
+
+bool focus_ring_around(const Image& panel, const Image& without, const Box& control)
+{
+    for (int py = control.top; py <= control.bottom; ++py) {
+        for (int px = control.left - RING_BAND_TO; px <= control.left - RING_BAND_FROM; ++px) {
+            if (!(panel.at(px, py) == without.at(px, py))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
