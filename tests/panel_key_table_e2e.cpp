@@ -9,6 +9,7 @@
 // remapped while it runs.
 #include "controls.h"
 #include "demo.h"
+#include "shell.h"
 #include "usage_table.h"
 #include "x_locks.h"
 
@@ -495,11 +496,11 @@ TEST_F(KeyTable, ShiftTabOnTheUsKeymapMovesTheFocusBack)
     EXPECT_TRUE(demo.wait_for_selected_view(0)) << "Space after Shift+Tab from 3D";
 }
 
-// With every lock on, the keymap changed under the program several times
-// (the modifier map as `xmodmap -e "add mod3 = Scroll_Lock"` changes it, and
-// Tab moved to another key each time as `xmodmap -e "keycode N = Tab
-// ISO_Left_Tab"` does): no change hangs it, and Shift with the key that is
-// Tab now moves the focus back.
+// With every lock on, the keymap changed under the program several times:
+// whole keymaps by setxkbmap, then the modifier map as `xmodmap -e "add mod3
+// = Scroll_Lock"` changes it, and Tab moved to another key each time as
+// `xmodmap -e "keycode N = Tab ISO_Left_Tab"` does. No change hangs it, and
+// Shift+Tab, then Shift with the key that is Tab now, moves the focus back.
 TEST_F(KeyTable, ShiftTabWithLocksOnFollowsTheKeymapAsItChanges)
 {
     turn_on(NUM_LOCK | CAPS_LOCK | SCROLL_LOCK);
@@ -514,6 +515,18 @@ TEST_F(KeyTable, ShiftTabWithLocksOnFollowsTheKeymapAsItChanges)
     }
     tap(XK_Tab, tabs(NONE, RADIO_3D));
     ASSERT_TRUE(focus_on(RADIO_3D, "Tabs on to 3D"));
+    // Back to the keymap the test started with last, so the keycodes above hold.
+    for (const std::string layout : {"de", "us"}) {
+        const ShellResult loaded = run_shell("setxkbmap -layout " + layout + " 2>&1");
+        ASSERT_EQ(loaded.status, 0) << "setxkbmap -layout " << layout << ": " << loaded.output;
+        // A new keymap gives Scroll Lock no modifier again.
+        ASSERT_TRUE(set_locks(x(), NUM_LOCK | CAPS_LOCK | SCROLL_LOCK, CHANGE_DEADLINE))
+            << "after setxkbmap -layout " << layout;
+        tap(XK_Tab, tabs(RADIO_3D, SPEED));
+        ASSERT_TRUE(focus_on(SPEED, "Tab on 3D after setxkbmap -layout " + layout));
+        back_tab(tabs(RADIO_3D, SPEED));
+        ASSERT_TRUE(focus_on(RADIO_3D, "Shift+Tab on Speed after setxkbmap -layout " + layout));
+    }
     int at = RADIO_3D;
     for (const KeyCode code : codes) {
         ASSERT_NE(code, 0) << "the keymap lacks a key to make Tab";
