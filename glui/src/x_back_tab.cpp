@@ -25,7 +25,7 @@ namespace {
 using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
 
 constexpr int KEYCODES = 256;
-constexpr unsigned SENT_EVENT_BIT = 0x80; // on a wire event's type, sent by another client
+constexpr unsigned SENT_EVENT_BIT = 0x80; // set in a wire event's type when a client sent it
 
 struct BackTab {
     Display* display = nullptr;                  // freeglut's connection, once bound
@@ -88,8 +88,8 @@ void refresh_back_tab_keys(void* display)
         }
     }
     b.locks = LockMask | XkbKeysymToModifiers(dpy, XK_Num_Lock) | XkbKeysymToModifiers(dpy, XK_Scroll_Lock);
-    b.locks &=
-        ~static_cast<unsigned>(ShiftMask); // a lock on Shift's own modifier would take Shift+Tab's Shift
+    // A lock on Shift's own modifier would take Shift+Tab's Shift with it.
+    b.locks &= ~static_cast<unsigned>(ShiftMask);
 }
 
 void bind_back_tab(void* display)
