@@ -174,6 +174,16 @@ INSTANTIATE_TEST_SUITE_P(
             "caps_lock_tab_space", {XK_Caps_Lock, tab_to(Stop::start_stop), XK_space}, {ID_START_STOP}, 1},
         KeyCase{
             "caps_lock_tab_tab_space", {XK_Caps_Lock, tab_to(Stop::radio_2d), XK_space}, {ID_VIEW_MODE}, 0},
+        // A lock's key (tapped: on, or off again if it was on) leaves
+        // Shift+Tab going backwards.
+        KeyCase{"num_lock_shift_tab_from_3d",
+                {XK_Num_Lock, tab_to(Stop::radio_3d), BACK, XK_space},
+                {ID_VIEW_MODE},
+                0},
+        KeyCase{"caps_lock_shift_tab_from_3d",
+                {XK_Caps_Lock, tab_to(Stop::radio_3d), BACK, XK_space},
+                {ID_VIEW_MODE},
+                0},
         KeyCase{"no_focus_yet", {XK_space, XK_Return}, {}, 1}),
     [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
