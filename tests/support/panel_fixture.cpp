@@ -235,8 +235,9 @@ void PanelTest::tap(unsigned long keysym)
 bool PanelTest::click_exit_and_wait(std::chrono::milliseconds deadline)
 {
     const size_t before = calls.size();
+    const int id = exit_button->user_id;
     click(exit_button);
-    return wait([&] { return calls.size() > before && calls.back().id == ID_EXIT; }, deadline);
+    return wait([&] { return calls.size() > before && calls.back().id == id; }, deadline);
 }
 
 bool PanelTest::wait_for_drawn(long frames)

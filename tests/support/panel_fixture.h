@@ -82,8 +82,9 @@ class PanelTest : public testing::Test {
     void focus_panel();
     void type(const std::string& text); // characters as XTest key taps
     void tap(unsigned long keysym);     // one XTest tap
-    // Clicks Exit and waits for its callback, so that everything sent before
-    // has been handled; returns false at the deadline.
+    // Clicks Exit (or whichever button a test's own panel puts in
+    // exit_button) and waits for its callback, so that everything sent
+    // before has been handled; returns false at the deadline.
     bool click_exit_and_wait(std::chrono::milliseconds deadline = 10s);
     // A region of the panel window as the screen shows it.
     Image pixels(const Box& r);
