@@ -27,7 +27,7 @@ class Panel : public testing::TestWithParam<int> {
     {
         ASSERT_TRUE(demo.wait_until_shown());
         ASSERT_TRUE(wait_for_scaled_panel(demo, GetParam()));
-        ASSERT_TRUE(sized_for_scale(demo.x.geometry(demo.panel_window), GetParam()));
+        ASSERT_TRUE(sized_for_scale(demo.x.geometry(demo.panel_window), demo.layout.read(), GetParam()));
     }
     Demo demo;
 };
