@@ -89,11 +89,12 @@ class ShapeTest : public PanelTest {
     }
     testing::AssertionResult wait_for_value(int i, int expected)
     {
-        if (wait([&] { return values[i] == expected; })) {
-            return testing::AssertionSuccess();
+        auto waited = wait(std::string(SPINNERS[i].name) + " to hold " + std::to_string(expected),
+                           [&] { return values[i] == expected; });
+        if (!waited) {
+            waited << "; it holds " << values[i];
         }
-        return testing::AssertionFailure() << "waited 10 s for " << SPINNERS[i].name << " to hold "
-                                           << expected << "; it holds " << values[i];
+        return waited;
     }
     void ctrl_tap(unsigned long keysym)
     {
@@ -190,10 +191,11 @@ TEST_F(ShapeTest, AHeldArrowRepeatsOnItsOwnSpinnerOnly)
         move_to(spinners[i], Part::spinner_up);
         x.button(1, true);
         const int repeated = SPINNERS[i].start + 3;
-        const bool reached = wait([&] { return values[i] >= repeated; });
+        const auto reached = wait(std::string("a held up arrow to take ") + SPINNERS[i].name + " to " +
+                                      std::to_string(repeated),
+                                  [&] { return values[i] >= repeated; });
         x.button(1, false);
-        ASSERT_TRUE(reached) << "waited 10 s for a held up arrow to take " << SPINNERS[i].name << " to "
-                             << repeated << "; it holds " << values[i];
+        ASSERT_TRUE(reached) << "; it holds " << values[i];
         ASSERT_TRUE(click_exit_and_wait());
         for (size_t j = 0; j < SPINNERS.size(); ++j) {
             if (j != i) {
@@ -269,8 +271,8 @@ TEST_F(ShapeTest, TabReachesEveryControlAndItsKeyActsOnThatOneAlone)
             }
         }
         if (changes) {
-            ASSERT_TRUE(wait([&] { return calls.size() > before; }))
-                << "waited 10 s for Space on \"" << stop->name << "\" to call back";
+            ASSERT_TRUE(
+                wait("Space on \"" + stop->name + "\" to call back", [&] { return calls.size() > before; }));
             ids.push_back(id);
         }
     }
@@ -288,14 +290,14 @@ TEST_F(ShapeTest, ASecondPanelsSpinnerTakesItsOwnInput)
     GLUI_Spinner* other_spinner =
         other->add_spinner("Other", GLUI_SPINNER_INT, &other_value, 41, record_call);
     std::optional<Window> other_x;
-    ASSERT_TRUE(wait([&] { return (other_x = x.find_window("glui shape second panel")).has_value(); }))
-        << "waited 10 s for the second panel's window";
+    ASSERT_TRUE(wait("the second panel's window",
+                     [&] { return (other_x = x.find_window("glui shape second panel")).has_value(); }));
     glui_testing::Rect field;
     glui_testing::Rect up;
-    ASSERT_TRUE(wait([&] {
+    ASSERT_TRUE(wait("the second panel's spinner to be drawn", [&] {
         return glui_testing::control_rect(other, other_spinner, &field, Part::spinner_field) &&
                glui_testing::control_rect(other, other_spinner, &up, Part::spinner_up);
-    })) << "waited 10 s for the second panel's spinner to be drawn";
+    }));
     // Typed into this panel's first field, then the other's, then this one's third.
     click(spinners[0], Part::spinner_field);
     type("50\n");
@@ -303,11 +305,11 @@ TEST_F(ShapeTest, ASecondPanelsSpinnerTakesItsOwnInput)
     x.click(*other_x, field.center_x(), field.center_y());
     x.focus(*other_x);
     type("17\n");
-    ASSERT_TRUE(wait([&] { return other_value == 17; }))
-        << "waited 10 s for the second panel's spinner to hold 17; it holds " << other_value;
+    ASSERT_TRUE(wait("the second panel's spinner to hold 17", [&] { return other_value == 17; }))
+        << "; it holds " << other_value;
     x.click(*other_x, up.center_x(), up.center_y());
-    ASSERT_TRUE(wait([&] { return other_value == 18; }))
-        << "waited 10 s for the second panel's up arrow to take it to 18; it holds " << other_value;
+    ASSERT_TRUE(wait("the second panel's up arrow to take it to 18", [&] { return other_value == 18; }))
+        << "; it holds " << other_value;
     focus_panel();
     click(spinners[2], Part::spinner_field);
     type("60\n");
