@@ -202,8 +202,11 @@ TEST_F(KeyboardEditTest, TypingEditsTheFocusedSpinner)
     ASSERT_TRUE(wait("the speed to be 7", [&] { return speed == 7; }));
     type("3\n"); // still focused, no longer editing: typing starts again
     ASSERT_TRUE(wait("the speed to be 3", [&] { return speed == 3; }));
-    type(std::to_string(SPEED_MAX + 2) + "\t"); // clamped, and Tab leaves for Exit
+    type(std::to_string(SPEED_MAX + 2) + "\t"); // clamped, and Tab leaves for the next stop
     ASSERT_TRUE(wait("the speed to be SPEED_MAX", [&] { return speed == SPEED_MAX; }));
+    for (int at = stop_index(spinner) + 1; at < stop_index(exit_button); ++at) {
+        tap(XK_Tab); // on to Exit, past whatever the program has between
+    }
     tap(XK_space);
     ASSERT_TRUE(wait("Exit's callback", [] { return !calls.empty() && calls.back().id == ID_EXIT; }));
     ASSERT_EQ(call_ids(), (std::vector<int>{ID_SPEED, ID_SPEED, ID_SPEED, ID_EXIT}));
