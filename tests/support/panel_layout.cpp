@@ -361,6 +361,20 @@ std::optional<PanelControls> find_controls(const Image& panel, std::string* why)
                          arrows[0].box, arrows[1].box,  bars[1].box};
 }
 
+std::string describe_view(const Image& panel, const PanelControls& controls)
+{
+    std::ostringstream os;
+    if (panel.pixels.empty()) {
+        os << "the panel's window could not be captured (gone, or not wholly on the screen)";
+        return os.str();
+    }
+    os << "in a " << panel.width << "x" << panel.height << " capture, the 2D circle at " << controls.radio_2d
+       << " has " << coloured_pixels(panel, controls.radio_2d) << " coloured pixels and the 3D one at "
+       << controls.radio_3d << " " << coloured_pixels(panel, controls.radio_3d) << " (a dot is " << MIN_DOT
+       << " or more, in one of them only)";
+    return os.str();
+}
+
 int selected_view(const Image& panel, const PanelControls& controls)
 {
     const int in_2d = coloured_pixels(panel, controls.radio_2d);
