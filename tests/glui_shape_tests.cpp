@@ -319,3 +319,19 @@ TEST_F(ShapeTest, ASecondPanelsSpinnerTakesItsOwnInput)
     EXPECT_TRUE(calls_are({SPINNERS[0].id, 41, 41, SPINNERS[2].id, DONE}));
     delete other;
 }
+
+TEST_F(ShapeTest, ALiveVariableIsWrittenByThePanelAndNeverReadBack)
+{
+    // Beta's variable changed behind the panel: the up arrow steps the
+    // panel's own value and writes it over the program's; set_int_val is
+    // how the program gives the panel a value, without a callback.
+    values[1] = 40;
+    click(spinners[1], Part::spinner_up);
+    ASSERT_TRUE(wait_for_value(1, SPINNERS[1].start + 1));
+    spinners[1]->set_int_val(40);
+    EXPECT_EQ(values[1], 40);
+    click(spinners[1], Part::spinner_up);
+    ASSERT_TRUE(click_exit_and_wait());
+    expect_values({SPINNERS[0].start, 41, SPINNERS[2].start});
+    EXPECT_TRUE(calls_are({SPINNERS[1].id, SPINNERS[1].id, DONE}));
+}
