@@ -553,7 +553,8 @@ TEST_F(KeyTable, HeldKeyActsOnceAfterTheModifiersAreRemapped)
     for (int i = 0; i < map->max_keypermod; ++i) {
         map->modifiermap[LockMapIndex * map->max_keypermod + i] = 0;
     }
-    ASSERT_TRUE(wait_until([&] { return XSetModifierMapping(dpy, map) == MappingSuccess; }, CHANGE_DEADLINE));
+    ASSERT_TRUE(wait_until([&] { return XSetModifierMapping(dpy, map) == MappingSuccess; }, CHANGE_DEADLINE))
+        << "X kept refusing a modifier map without Lock (a key held down?)";
     XFreeModifiermap(map);
     KeySym tab = XK_Tab;
     XChangeKeyboardMapping(dpy, CAPS_LOCK_KEYCODE, 1, &tab, 1);

@@ -254,13 +254,14 @@ TEST(ScaleDisplay, XftDpiComesFromTheDisplayGivenWithDashDisplay)
     with_x_resources("Xft.dpi: " + std::to_string(BASE_DPI));
     with_x_resources("Xft.dpi: " + std::to_string(2 * BASE_DPI), other);
     {
+        const LayoutFile layout;
         ChildProcess program(DEMO_BINARY, {"-display", other});
         XConnection x(other.c_str());
         const auto panel = x.wait_for_window("GLUI test", SHOW_DEADLINE);
         ASSERT_TRUE(panel.has_value()) << "no panel on " << other;
-        EXPECT_TRUE(wait_until([&] { return static_cast<bool>(sized_for_scale(x.geometry(*panel), 2)); },
-                               SHOW_DEADLINE))
-            << sized_for_scale(x.geometry(*panel), 2).message();
+        const auto at_2x = [&] { return sized_for_scale(x.geometry(*panel), layout.read(), 2); };
+        EXPECT_TRUE(wait_until([&] { return static_cast<bool>(at_2x()); }, SHOW_DEADLINE))
+            << at_2x().message();
     }
     kill(server, SIGTERM);
     waitpid(server, nullptr, 0);

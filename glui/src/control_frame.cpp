@@ -44,19 +44,15 @@ bool ControlFrame::focus_stop(StopKind kind)
     return !measuring() && sinks->nav.stop(kind);
 }
 
-bool ControlFrame::before_text_field()
+bool ControlFrame::before_text_field(const GLUI_Spinner* spinner)
 {
-    if (measuring()) {
-        return false;
-    }
-    sinks->nav.before_text_field();
-    return sinks->nav.editing_field();
+    return !measuring() && sinks->nav.before_text_field(spinner);
 }
 
-void ControlFrame::after_text_field(bool active)
+void ControlFrame::after_text_field(const GLUI_Spinner* spinner, bool active)
 {
     if (!measuring()) {
-        sinks->nav.after_text_field(active);
+        sinks->nav.after_text_field(spinner, active);
     }
 }
 
@@ -67,12 +63,12 @@ void ControlFrame::end_edit()
     }
 }
 
-void ControlFrame::text_field(const char* id, char* text, size_t size)
+void ControlFrame::text_field(const GLUI_Spinner* spinner, const char* id, char* text, size_t size)
 {
     if (measuring()) {
         ImGui::InputText(id, text, size);
     } else {
-        sinks->nav.text_field(id, text, size);
+        sinks->nav.text_field(spinner, id, text, size);
     }
 }
 

@@ -102,7 +102,8 @@ testing::AssertionResult Demo::wait_for_panel()
     controls = *found;
     // Reported once drawn; shown on the screen a moment later.
     if (!wait_until([&] { return selected_view(panel_picture(), controls) >= 0; }, CHANGE_DEADLINE)) {
-        return testing::AssertionFailure() << "the panel's picture never showed a view selected";
+        return testing::AssertionFailure() << "the panel's picture never showed a view selected: "
+                                           << describe_view(panel_picture(), controls);
     }
     return testing::AssertionSuccess();
 }
@@ -154,7 +155,7 @@ testing::AssertionResult Demo::wait_for_selected_view(int view)
         return testing::AssertionSuccess();
     }
     return testing::AssertionFailure() << "the panel never showed " << (view == 0 ? "2D" : "3D")
-                                       << " selected; it shows " << selected_view(panel_picture(), controls);
+                                       << " selected; " << describe_view(panel_picture(), controls);
 }
 
 void Demo::tap_main(unsigned long keysym)

@@ -93,3 +93,6 @@ bool focus_ring_around(const Image& panel, const Image& without, const Box& cont
 // pixels (an empty circle is white or grey): 0 for 2D, 1 for 3D, -1 when it
 // cannot be told.
 int selected_view(const Image& panel, const PanelControls& controls);
+// What selected_view saw, for a failure: the capture's size and the coloured
+// pixels in each circle.
+std::string describe_view(const Image& panel, const PanelControls& controls);

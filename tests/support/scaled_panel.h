@@ -59,9 +59,11 @@ testing::AssertionResult wait_for_scaled_panel(Demo& demo, int factor);
 // on only_known_controls), into `seen`; for the tests of how the panel looks.
 testing::AssertionResult see_scaled_controls(Demo& demo, int factor, PanelControls* seen);
 
-// Whether a panel window of size `panel` is drawn at `factor`: the panel
-// is about 190 x 187 pixels at scale 1 with the fonts Debian installs.
-testing::AssertionResult sized_for_scale(const Box& panel, int factor);
+// Whether a panel window of size `window` is drawn at `factor`, judged by
+// the controls of the program's `layout`: its spinner field as wide as the
+// library draws one at that scale, and the window fitted round them all.
+testing::AssertionResult sized_for_scale(const Box& window, const std::vector<ReportedPart>& layout,
+                                         int factor);
 
 // Height in pixels of the text on a button, from the dark ink inside `box`
 // less `inset` pixels all round (the button's border).
