@@ -202,7 +202,8 @@ TEST_P(KeyboardTest, KeysActivateTheFocusedControl)
         at = stop_index(r2d);
     } else if (c.click == ClickFirst::speed_up || c.click == ClickFirst::speed_down) {
         click(spinner, c.click == ClickFirst::speed_up ? Part::spinner_up : Part::spinner_down);
-        ASSERT_TRUE(wait([] { return !calls.empty(); })); // stepped, away from either end
+        ASSERT_TRUE(
+            wait("the arrow click's step", [] { return !calls.empty(); })); // stepped, away from either end
         at = stop_index(spinner);
     }
     calls.clear();
