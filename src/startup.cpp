@@ -9,6 +9,7 @@
 #include "controls.h"
 #include "platform/command_line.h"
 #include "platform/process.h"
+#include "platform/window_gravity.h"
 #include "platform/window_size.h"
 #include "platform/window_system.h"
 #include "scene.h"
@@ -35,6 +36,7 @@ void start_up(int* argc, char** argv)
 
     // RGB and single-buffered are both 0: a depth buffer is all that is asked.
     glutInitDisplayMode(GLUT_DEPTH);
+    give_next_window_gravity_of(options.geometry); // mend: "-0-0" is the frame's corner, as in X
     main_window = glutCreateWindow("GLUT test");
     label_main_window(); // mend: WM_CLASS and icon, which GLUT has no call for
 

@@ -5,14 +5,16 @@
 #pragma once
 
 // Right after glutInit, with the last -geometry value (null for none): a
-// place that X cannot keep refused with one line and status 2, one line on
-// stderr when the place asked for leaves no part of the main window on
-// freeglut's screen, and a size larger than that screen held back until
-// the renderer's limit is known.
+// place that X cannot keep refused with one line and status 2, and a size
+// larger than freeglut's screen held back until the renderer's limit is
+// known, the window then opening at the screen's size with the corner that
+// a "-" offset names where the asked size would have put it.
 void fit_asked_window_to_screen(const char* geometry);
 
 // Once the main window and its context exist: grows it to the size that
-// was asked for, as far as the renderer can draw.
+// was asked for, as far as the renderer can draw, keeping that corner; one
+// line on stderr when the window, at the size and place it opens, has no
+// part on the screen.
 void restore_asked_window_size();
 
 // The main window's reshape and display as GLUT calls them: reshape and
