@@ -6,9 +6,19 @@
 
 #include <cmath>
 
-#define DEFINE_SCENE_VARIABLE(type, name) type name = 0;
-SCENE_VARIABLES(DEFINE_SCENE_VARIABLE)
-#undef DEFINE_SCENE_VARIABLE
+int main_window = 0;
+int window_width = 0;
+int window_height = 0;
+int running = 0;
+int view_mode = 0;
+int speed = 0;
+double phase = 0.0;
+double distance = 0.0;
+double azimuth = 0.0;
+double elevation = 0.0;
+double teapot_x = 0.0;
+double teapot_y = 0.0;
+double teapot_z = 0.0;
 
 GLUI* panel = nullptr;
 GLUI_RadioGroup* view_radio = nullptr;
