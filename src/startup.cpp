@@ -8,7 +8,7 @@
 #include "animation.h"
 #include "controls.h"
 #include "platform/command_line.h"
-#include "platform/process.h"
+#include "platform/process_setup.h"
 #include "platform/window_gravity.h"
 #include "platform/window_size.h"
 #include "platform/window_system.h"
