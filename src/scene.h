@@ -52,6 +52,11 @@ extern GLUI* panel;                 // the control panel window
 extern GLUI_RadioGroup* view_radio; // the 2D / 3D choice
 extern GLUI_Spinner* speed_spinner; // the speed spinner
 
-void init_scene();                   // starting values; the main window must be current
-void reshape(int width, int height); // viewport and camera; also the first step of a frame
-void display();                      // draws one frame into the visible buffer
+void init_scene(); // starting values; the main window must be current
+
+// Viewport and camera; also the first step of a frame. A size past what the
+// renderer draws asks GLUT for a smaller window.
+void reshape(int width, int height);
+// Draws one frame into the visible buffer; none at a size past what the
+// renderer draws.
+void display();

@@ -3,7 +3,6 @@
 #include "platform/window_size.h"
 
 #include "platform/command_line.h"
-#include "scene.h"
 
 #include <GL/freeglut.h>
 #include <GL/glui_renderer_limit.h>
@@ -164,17 +163,12 @@ void restore_asked_window_size()
     say_if_off_screen(place_x(width), place_y(height), width, height);
 }
 
-void reshape_within_renderer_limit(int width, int height)
+void shrink_if_past_renderer_limit(int width, int height)
 {
-    reshape(width, height);
     within_renderer_limit(width, height, true);
 }
 
-// A frame at a size the renderer cannot draw would crash it; the shrink
-// brings a frame of its own at the smaller size.
-void display_within_renderer_limit()
+bool renderer_draws(int width, int height)
 {
-    if (within_renderer_limit(window_width, window_height, false)) {
-        display();
-    }
+    return within_renderer_limit(width, height, false);
 }

@@ -17,9 +17,14 @@ void fit_asked_window_to_screen(const char* geometry);
 // part on the screen.
 void restore_asked_window_size();
 
-// The main window's reshape and display as GLUT calls them: reshape and
-// display (scene.h), except that a window larger than the renderer can
-// draw is shrunk to its limit, said once on stderr, and gets no frame at
-// that size.
-void reshape_within_renderer_limit(int width, int height);
-void display_within_renderer_limit();
+// The main window's reshape, with the size X gave it: past the renderer's
+// limit, GLUT is asked to bring the current window within it, which is said
+// once on stderr. Only a new size from X asks: a frame asking again before
+// X's answer came would send a second request, which could undo a resize
+// by another client made in between.
+void shrink_if_past_renderer_limit(int width, int height);
+
+// The main window's display: whether a frame of width x height is within
+// the renderer's limit. Past it the renderer would crash; the shrink that
+// reshape asked for brings a frame of its own.
+bool renderer_draws(int width, int height);
