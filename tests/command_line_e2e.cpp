@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cctype>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -391,6 +392,36 @@ TEST_P(GeometryOffScreen, IsSaidOnceAndTheProgramRunsUntilExit)
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, GeometryOffScreen, testing::ValuesIn(OFF_SCREEN),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A size past what the renderer draws is cut before the window opens (to
+// 5760x5760 at most: no more pixels than an 8K screen), and the window is
+// judged where it opens at that size: 8000 pixels from x = -6000 would
+// reach onto the screen, the 5760 it opens at do not.
+TEST(CommandLine, WindowCutToTheRendererIsSaidOffTheScreenAtTheSizeItOpens)
+{
+    const ScratchDir scratch;
+    const std::string err_path = (scratch.path() / "stderr").string();
+    ChildProcess process(DEMO_BINARY, {"-geometry", "8000x8000+-6000+0"}, err_path);
+    XConnection x;
+    ASSERT_TRUE(x.wait_for_window("GLUI test", SHOW_DEADLINE).has_value())
+        << "no panel; the program " << (process.running() ? "runs" : "ended");
+    const std::vector<std::string> lines = program_lines(read_text(err_path));
+    int width = 0;
+    int height = 0;
+    for (const std::string& line : lines) {
+        const auto at = line.find("; shrinking it to ");
+        if (at != std::string::npos) {
+            EXPECT_EQ(std::sscanf(line.c_str() + at + 18, "%dx%d", &width, &height), 2) << line;
+        }
+    }
+    ASSERT_GT(width, 0) << "no shrinking line: " << read_text(err_path);
+    ASSERT_LE(width, 6000) << "a renderer that draws this much leaves the window on the screen";
+    const std::string said = "teapot-demo: the " + std::to_string(width) + "x" + std::to_string(height) +
+                             " main window at -6000+0 lies wholly outside the " +
+                             std::to_string(SCREEN_WIDTH) + "x" + std::to_string(SCREEN_HEIGHT) + " screen";
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), said), 1) << read_text(err_path);
+    EXPECT_TRUE(process.running());
+}
 
 // --help, the manual page and README give the Speed range from the one
 // table; it must be the range the program's spinner keeps.

@@ -21,6 +21,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -29,6 +30,7 @@
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -529,3 +531,155 @@ TEST(WindowManager, PanelKeepsItsSizeWhenAskedForAHugeOne)
     EXPECT_TRUE(demo.keeps_moving()) << "the program stopped after the panel was asked for 32766x32766";
     EXPECT_FALSE(demo.process.wait_exit(0ms).has_value());
 }
+
+namespace {
+
+// The test's Xvfb screen (see display.cpp).
+constexpr int SCREEN_WIDTH = 1280;
+constexpr int SCREEN_HEIGHT = 1024;
+
+// One edge of a window tied to the screen by a -geometry offset: the left
+// or top edge `offset` pixels in from the screen's, or with `far` the right
+// or bottom edge `offset` pixels in from the screen's far edge, as X means
+// a "-" offset.
+struct Tie {
+    bool far;
+    int offset;
+};
+
+struct GeometryPlace {
+    const char* name;
+    const char* value;
+    int gravity; // WM_NORMAL_HINTS' win_gravity, as XWMGeometry gives it
+    Tie x;
+    Tie y;
+    int width; // the size asked for (640x480 when the value gives none)
+    int height;
+};
+
+// The sizes past the screen open at the renderer's limit, which depends on
+// the renderer: the program says the size it opens at.
+const GeometryPlace GEOMETRY_PLACES[] = {
+    {"PlusZeroPlusZero", "+0+0", NorthWestGravity, {false, 0}, {false, 0}, 640, 480},
+    {"MinusZeroMinusZero", "-0-0", SouthEastGravity, {true, 0}, {true, 0}, 640, 480},
+    {"MinusTenPlusTwenty", "-10+20", NorthEastGravity, {true, 10}, {false, 20}, 640, 480},
+    {"PlusFiveMinusSeven", "+5-7", SouthWestGravity, {false, 5}, {true, 7}, 640, 480},
+    {"HugeInTheCorner", "8000x8000-0-0", SouthEastGravity, {true, 0}, {true, 0}, 8000, 8000},
+    {"HugeWidthInTheCorner", "20000x100-0-0", SouthEastGravity, {true, 0}, {true, 0}, 20000, 100},
+    {"HugeHeightInTheCorner", "1x32767-0-0", SouthEastGravity, {true, 0}, {true, 0}, 1, 32767},
+};
+
+// Whether the span [first, last] lies as `tie` says on a screen side of
+// `screen` pixels. A window manager may keep a window larger than the
+// screen from hiding its title bar and left edge off it (openbox does), so
+// with `may_cover` such a span covering the whole screen side passes too.
+bool tied(int first, int last, const Tie& tie, int screen, bool may_cover)
+{
+    if (may_cover && last - first + 1 > screen && first <= 0 && last >= screen - 1) {
+        return true;
+    }
+    return tie.far ? last == screen - 1 - tie.offset : first == tie.offset;
+}
+
+// The outer box of window `w`, its border included, on the screen.
+Box outer_box(Display* dpy, Window w)
+{
+    Window root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    XGetGeometry(dpy, w, &root, &x, &y, &width, &height, &border, &depth);
+    int root_x = 0;
+    int root_y = 0;
+    Window child = 0;
+    XTranslateCoordinates(dpy, w, root, -static_cast<int>(border), -static_cast<int>(border), &root_x,
+                          &root_y, &child);
+    return box_at(root_x, root_y, static_cast<int>(width + 2 * border),
+                  static_cast<int>(height + 2 * border));
+}
+
+void PrintTo(const GeometryPlace& p, std::ostream* os)
+{
+    *os << p.value;
+}
+
+class GeometryPlaces : public testing::TestWithParam<std::tuple<GeometryPlace, bool>> {};
+
+} // namespace
+
+// A -geometry value places the main window as X means it: without a window
+// manager its client area, and under one its frame, title bar and border
+// included, lies with the edges the offsets name where they name them, the
+// window manager told by the gravity in WM_NORMAL_HINTS. A size past the
+// screen is cut to what the renderer draws and keeps the corner its "-"
+// offsets name.
+TEST_P(GeometryPlaces, TieTheWindowsEdgesToTheScreensAsXMeansThem)
+{
+    const GeometryPlace& place = std::get<0>(GetParam());
+    const bool with_window_manager = std::get<1>(GetParam());
+    XSetErrorHandler(ignore_x_error);
+    XConnection x;
+    std::optional<WindowManager> wm;
+    if (with_window_manager) {
+        wm.emplace(x);
+    }
+    const ScratchDir scratch;
+    const std::string err_path = (scratch.path() / "stderr").string();
+    ChildProcess demo(DEMO_BINARY, {"-geometry", place.value}, err_path);
+    const auto main_window = x.wait_for_window("GLUT test", SHOW_DEADLINE);
+    ASSERT_TRUE(main_window.has_value())
+        << "no main window; the program " << (demo.running() ? "runs" : "ended");
+    if (wm) {
+        ASSERT_TRUE(becomes_managed(*wm, *main_window)) << "not in _NET_CLIENT_LIST";
+    }
+    // The program grows the window to its size once its GL context exists,
+    // before it opens the panel.
+    ASSERT_TRUE(x.wait_for_window("GLUI test", SHOW_DEADLINE).has_value()) << "no panel";
+    int width = place.width;
+    int height = place.height;
+    std::ifstream err(err_path);
+    for (std::string line; std::getline(err, line);) {
+        const auto at = line.find("; shrinking it to ");
+        if (at != std::string::npos) {
+            ASSERT_EQ(std::sscanf(line.c_str() + at + 18, "%dx%d", &width, &height), 2) << line;
+        }
+        // Each window of the table has a part on the screen.
+        EXPECT_EQ(line.find("lies wholly outside"), std::string::npos) << line;
+    }
+    EXPECT_LE(width, place.width);
+    EXPECT_LE(height, place.height);
+
+    XSizeHints hints{};
+    long supplied = 0;
+    ASSERT_NE(XGetWMNormalHints(x.display(), *main_window, &hints, &supplied), 0) << "no WM_NORMAL_HINTS";
+    EXPECT_NE(hints.flags & PWinGravity, 0) << "WM_NORMAL_HINTS names no gravity";
+    EXPECT_EQ(hints.win_gravity, place.gravity);
+
+    // What is tied to the screen: the client area alone, or the frame around it.
+    Box client{};
+    Box tied_box{};
+    const auto landed = [&] {
+        client = x.geometry(*main_window);
+        tied_box = wm ? outer_box(x.display(), frame_of(x.display(), *main_window)) : client;
+        return client.width() == width && client.height() == height &&
+               tied(tied_box.left, tied_box.right, place.x, SCREEN_WIDTH, wm.has_value()) &&
+               tied(tied_box.top, tied_box.bottom, place.y, SCREEN_HEIGHT, wm.has_value());
+    };
+    EXPECT_TRUE(wait_until(landed, CHANGE_DEADLINE))
+        << (wm ? "the frame " : "the window ") << tied_box << " (client area " << client
+        << ") never lay with its " << (place.x.far ? "right" : "left") << " edge " << place.x.offset
+        << " px and its " << (place.y.far ? "bottom" : "top") << " edge " << place.y.offset
+        << " px in from the " << SCREEN_WIDTH << "x" << SCREEN_HEIGHT << " screen's at " << width << "x"
+        << height;
+    EXPECT_TRUE(demo.running());
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, GeometryPlaces,
+                         testing::Combine(testing::ValuesIn(GEOMETRY_PLACES), testing::Values(false, true)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "UnderOpenbox" : "WithoutWindowManager");
+                         });
