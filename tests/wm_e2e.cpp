@@ -633,7 +633,7 @@ TEST_P(GeometryPlaces, TieTheWindowsEdgesToTheScreensAsXMeansThem)
     ASSERT_TRUE(main_window.has_value())
         << "no main window; the program " << (demo.running() ? "runs" : "ended");
     if (wm) {
-        ASSERT_TRUE(becomes_managed(*wm, *main_window)) << "not in _NET_CLIENT_LIST";
+        ASSERT_TRUE(wm->manages(*main_window)) << "not in _NET_CLIENT_LIST";
     }
     // The program grows the window to its size once its GL context exists,
     // before it opens the panel.
