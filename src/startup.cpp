@@ -8,6 +8,7 @@
 #include "animation.h"
 #include "controls.h"
 #include "platform/command_line.h"
+#include "platform/display_lost.h"
 #include "platform/process.h"
 #include "platform/window_size.h"
 #include "platform/window_system.h"
@@ -28,6 +29,7 @@ void start_up(int* argc, char** argv)
     // Set before glutInit so that -geometry on the command line still wins.
     glutInitWindowPosition(MAIN_WINDOW_X, MAIN_WINDOW_Y);
     glutInitWindowSize(MAIN_WINDOW_WIDTH, MAIN_WINDOW_HEIGHT);
+    end_program_when_display_lost();              // mend: the X server gone, at once and in one line
     tolerate_stale_window_manager_check(argv[0]); // mend: a window manager that died
     glutInit(argc, argv);
     stop_tolerating_stale_window_manager_check();
@@ -36,7 +38,8 @@ void start_up(int* argc, char** argv)
     // RGB and single-buffered are both 0: a depth buffer is all that is asked.
     glutInitDisplayMode(GLUT_DEPTH);
     main_window = glutCreateWindow("GLUT test");
-    label_main_window(); // mend: WM_CLASS and icon, which GLUT has no call for
+    label_main_window();                // mend: WM_CLASS and icon, which GLUT has no call for
+    end_program_when_connection_lost(); // mend: the X server gone, whoever handles it first
 
     // Mend: reshape and display, through a guard that keeps the window
     // within what the renderer can draw.
