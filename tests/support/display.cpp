@@ -92,3 +92,12 @@ std::string use_private_display()
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     return display_name;
 }
+
+void ExtraDisplay::kill_now()
+{
+    if (pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+}
