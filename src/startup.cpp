@@ -9,7 +9,9 @@
 #include "controls.h"
 #include "platform/command_line.h"
 #include "platform/display_lost.h"
+#include "platform/glut_clock.h"
 #include "platform/process.h"
+#include "platform/stuck_driver.h"
 #include "platform/window_size.h"
 #include "platform/window_system.h"
 #include "scene.h"
@@ -30,6 +32,7 @@ void start_up(int* argc, char** argv)
     glutInitWindowPosition(MAIN_WINDOW_X, MAIN_WINDOW_Y);
     glutInitWindowSize(MAIN_WINDOW_WIDTH, MAIN_WINDOW_HEIGHT);
     end_program_when_display_lost();              // mend: the X server gone, at once and in one line
+    time_glut_by_the_monotonic_clock();           // mend: timers that a step of the wall clock stops
     tolerate_stale_window_manager_check(argv[0]); // mend: a window manager that died
     glutInit(argc, argv);
     stop_tolerating_stale_window_manager_check();
