@@ -16,7 +16,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -300,23 +299,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, StaleWindowManagerCheck, testing::ValuesIn(STALE
                          [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
-
-// DISPLAY names another display while this lives, so that the program and
-// the test's connections made meanwhile go there.
-class DisplayIs {
-  public:
-    explicit DisplayIs(const std::string& name)
-        : saved(std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "")
-    {
-        setenv("DISPLAY", name.c_str(), 1);
-    }
-    ~DisplayIs() { setenv("DISPLAY", saved.c_str(), 1); }
-    DisplayIs(const DisplayIs&) = delete;
-    DisplayIs& operator=(const DisplayIs&) = delete;
-
-  private:
-    std::string saved;
-};
 
 // The test's own connection to a server about to die: Xlib's default would
 // end the test process at its first request after the loss.

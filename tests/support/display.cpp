@@ -101,3 +101,15 @@ void ExtraDisplay::kill_now()
         pid = -1;
     }
 }
+
+DisplayIs::DisplayIs(const std::string& name)
+{
+    const char* now = std::getenv("DISPLAY");
+    saved = now != nullptr ? now : "";
+    setenv("DISPLAY", name.c_str(), 1);
+}
+
+DisplayIs::~DisplayIs()
+{
+    setenv("DISPLAY", saved.c_str(), 1);
+}

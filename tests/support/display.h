@@ -33,3 +33,16 @@ class ExtraDisplay {
     std::string display_name; // before pid, which is started with it
     pid_t pid = -1;
 };
+
+// DISPLAY names another display while this lives, so that a program and
+// the test's connections made meanwhile go there.
+class DisplayIs {
+  public:
+    explicit DisplayIs(const std::string& name);
+    ~DisplayIs();
+    DisplayIs(const DisplayIs&) = delete;
+    DisplayIs& operator=(const DisplayIs&) = delete;
+
+  private:
+    std::string saved;
+};
