@@ -44,20 +44,39 @@ class AddressSpaceLimit {
     struct rlimit saved = {};
 };
 
-// An environment variable set while this lives, unset after.
+// An environment variable set while this lives, put back after.
 class EnvironmentHas {
   public:
     EnvironmentHas(const char* name, const std::string& value) : name(name)
     {
+        const char* before = std::getenv(name);
+        if (before != nullptr) {
+            saved = before;
+        }
         setenv(name, value.c_str(), 1);
     }
-    ~EnvironmentHas() { unsetenv(name); }
+    ~EnvironmentHas()
+    {
+        if (saved) {
+            setenv(name, saved->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
     EnvironmentHas(const EnvironmentHas&) = delete;
     EnvironmentHas& operator=(const EnvironmentHas&) = delete;
 
   private:
     const char* name;
+    std::optional<std::string> saved;
 };
+
+// What is preloaded already (the sanitizer build's GL driver) and `library`.
+std::string preloaded_with(const std::string& library)
+{
+    const char* before = std::getenv("LD_PRELOAD");
+    return before != nullptr && *before != '\0' ? std::string(before) + " " + library : library;
+}
 
 // The program's wall clock, through libfaketime, as an offset from the
 // real one written to a file that it reads at every call; the monotonic
@@ -65,7 +84,8 @@ class EnvironmentHas {
 class SteppableClock {
   public:
     SteppableClock()
-        : file((scratch.path() / "offset").string()), preload("LD_PRELOAD", DEMO_FAKETIME_LIBRARY),
+        : file((scratch.path() / "offset").string()),
+          preload("LD_PRELOAD", preloaded_with(DEMO_FAKETIME_LIBRARY)),
           offset_file("FAKETIME_TIMESTAMP_FILE", file), no_cache("FAKETIME_NO_CACHE", "1"),
           monotonic_real("FAKETIME_DONT_FAKE_MONOTONIC", "1")
     {
@@ -106,9 +126,6 @@ class PauseUnderMemoryLimit : public testing::TestWithParam<PauseCase> {};
 
 TEST_P(PauseUnderMemoryLimit, TheProgramLivesOnAndTheTeapotKeepsMoving)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
-#endif
     const PauseCase& c = GetParam();
     const std::string faketime = DEMO_FAKETIME_LIBRARY;
     ASSERT_EQ(faketime.find("NOTFOUND"), std::string::npos)
@@ -116,7 +133,12 @@ TEST_P(PauseUnderMemoryLimit, TheProgramLivesOnAndTheTeapotKeepsMoving)
            "(scripts/install-deps test) and configure again";
     ExtraDisplay server; // its own, so that it can be stopped
     const DisplayIs on_it(server.name());
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer reserves more address space than any limit: the
+    // pauses are taken without one, and without the watchdog.
+#else
     const AddressSpaceLimit limit(LIMIT_KIB);
+#endif
     std::optional<SteppableClock> clock;
     if (c.pause == Pause::clock_stepped_back) {
         clock.emplace();

@@ -55,7 +55,10 @@ int note_glut_code(dl_phdr_info* info, size_t /*size*/, void* data)
     return 1;
 }
 
-bool called_from_glut(std::uintptr_t return_address)
+// This and gettimeofday are left out of the trace build's log
+// (scripts/trace-road): freeglut reads its clock at every turn of its loop,
+// and that is no step of an event's road.
+__attribute__((no_instrument_function)) bool called_from_glut(std::uintptr_t return_address)
 {
     for (int i = 0; i < glut_ranges; ++i) {
         if (return_address >= glut_code[i].begin && return_address < glut_code[i].end) {
@@ -79,7 +82,7 @@ void time_glut_by_the_monotonic_clock()
 
 // The C library's declaration says what a caller may pass: `tv` is never
 // null, and `tz`, obsolete, is filled with zeros as glibc does.
-extern "C" int gettimeofday(struct timeval* tv, void* tz) noexcept
+extern "C" __attribute__((no_instrument_function)) int gettimeofday(struct timeval* tv, void* tz) noexcept
 {
     const auto caller = reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
     timespec now{};
