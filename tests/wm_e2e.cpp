@@ -46,32 +46,6 @@ std::string window_name(Display* dpy, Window w)
     return result;
 }
 
-// A second Xvfb for one child alone, so that killing it leaves the test's
-// own display alone.
-class ExtraDisplay {
-  public:
-    ExtraDisplay() : pid(start_xvfb(display_name)) {}
-    ~ExtraDisplay() { kill_now(); }
-    ExtraDisplay(const ExtraDisplay&) = delete;
-    ExtraDisplay& operator=(const ExtraDisplay&) = delete;
-
-    const std::string& name() const { return display_name; }
-
-    // The server dies at once, as in a crash: no goodbye to its clients.
-    void kill_now()
-    {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-            pid = -1;
-        }
-    }
-
-  private:
-    std::string display_name; // before pid, which is started with it
-    pid_t pid = -1;
-};
-
 bool is_crash(int status)
 {
     if (!WIFSIGNALED(status)) {

@@ -92,3 +92,24 @@ std::string use_private_display()
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     return display_name;
 }
+
+void ExtraDisplay::kill_now()
+{
+    if (pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+}
+
+DisplayIs::DisplayIs(const std::string& name)
+{
+    const char* now = std::getenv("DISPLAY");
+    saved = now != nullptr ? now : "";
+    setenv("DISPLAY", name.c_str(), 1);
+}
+
+DisplayIs::~DisplayIs()
+{
+    setenv("DISPLAY", saved.c_str(), 1);
+}
