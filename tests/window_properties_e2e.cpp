@@ -156,12 +156,14 @@ int count_lines(const std::string& text)
     return n;
 }
 
-// The panel is left below 32705 pixels: Mesa's llvmpipe cannot come back
-// from a double-buffered window that was ever current at 32705 pixels or
-// more (a plain freeglut program of its own crashes the same way), and GLUT
-// makes a window current before it reports the new size.
+// From 32705 pixels on, Mesa's llvmpipe cannot come back from a window
+// whose context was made current at that size, which GLUT does before it
+// reports the size: the program keeps such a size from GLUT.
 const Oversize OVERSIZES[] = {
     {"MainWindowResizedByAnotherClient", MAIN_TITLE, {}, 32766},
+    {"MainWindowResizedByAnotherClientToXsLargest", MAIN_TITLE, {}, 32767},
+    {"PanelResizedByAnotherClientToXsLargest", PANEL_TITLE, {}, 32767},
+    {"PanelResizedByAnotherClientBeyondLlvmpipesBuffers", PANEL_TITLE, {}, 32705},
     {"MainWindowFromGeometry", MAIN_TITLE, {"-geometry", "32767x32767"}, 0},
     // Within the renderer's limit, but 2.2 GB and frames slower than the
     // timer's tick if it were drawn at that size.
@@ -186,6 +188,16 @@ TEST_P(TooLargeWindow, IsShrunkToTheRenderersLimitSaidOnceAndTheProgramRunsOn)
         XResizeWindow(p.x.display(), *w, width, height);
         XSync(p.x.display(), False);
     };
+    // The crash came when GLUT made the panel's context current again after
+    // the main window's: the resize comes once the main window has drawn
+    // two frames since the panel was fitted.
+    ASSERT_TRUE(wait_until([&] { return p.x.geometry(*w).width() > 100; }, SHOW_DEADLINE))
+        << "waited for the window to be fitted";
+    for (int frame = 0; frame < 2 && std::string(o.title) == PANEL_TITLE; ++frame) {
+        const Image before = p.x.capture(*main_window);
+        ASSERT_TRUE(wait_until([&] { return p.x.capture(*main_window) != before; }, SHOW_DEADLINE))
+            << "waited for the teapot to move";
+    }
     if (o.resize_to > 0) {
         resize(o.resize_to, o.resize_to);
     }

@@ -6,6 +6,7 @@
 #include "scene.h"
 
 #include <GL/glui_renderer_limit.h>
+#include <GL/glui_size_guard.h>
 #include <GL/glut.h>
 
 #include <algorithm>
@@ -79,6 +80,20 @@ void fit_asked_window_to_screen(const char* geometry)
     }
 }
 
+// Said once, whoever made the window too large.
+static void say_shrunk(int width, int height, GLUI_WindowSize fit)
+{
+    if (said_so) {
+        return;
+    }
+    said_so = true;
+    const GLUI_WindowSize limit = glui_renderer_limit();
+    std::fprintf(stderr,
+                 "teapot-demo: a %dx%d window is more than the renderer draws (%dx%d at most, %lld pixels "
+                 "in all); shrinking it to %dx%d\n",
+                 width, height, limit.width, limit.height, GLUI_MAX_DRAWN_PIXELS, fit.width, fit.height);
+}
+
 // Whether width x height is within the renderer's limit. Beyond it, and
 // when `ask`, GLUT is asked to bring the current window within, which is
 // said the first time. Only a new size from X asks: a frame asking again
@@ -90,16 +105,8 @@ static bool within_renderer_limit(int width, int height, bool ask)
     if (fit.width == width && fit.height == height) {
         return true;
     }
-    if (ask && !said_so) {
-        said_so = true;
-        const GLUI_WindowSize limit = glui_renderer_limit();
-        std::fprintf(
-            stderr,
-            "teapot-demo: a %dx%d window is more than the renderer draws (%dx%d at most, %lld pixels "
-            "in all); shrinking it to %dx%d\n",
-            width, height, limit.width, limit.height, GLUI_MAX_DRAWN_PIXELS, fit.width, fit.height);
-    }
     if (ask) {
+        say_shrunk(width, height, fit);
         glutReshapeWindow(fit.width, fit.height);
     }
     return false;
@@ -107,6 +114,7 @@ static bool within_renderer_limit(int width, int height, bool ask)
 
 void restore_asked_window_size()
 {
+    glui_guard_window_size(say_shrunk); // another client's resize, before GLUT makes the context current
     if (asked_width != 0 && within_renderer_limit(asked_width, asked_height, true)) {
         glutReshapeWindow(asked_width, asked_height);
     }
