@@ -250,3 +250,66 @@ TEST_P(TooLargeWindow, IsShrunkToTheRenderersLimitSaidOnceAndTheProgramRunsOn)
 
 INSTANTIATE_TEST_SUITE_P(WindowProperties, TooLargeWindow, testing::ValuesIn(OVERSIZES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct SentSize {
+    const char* name;
+    const char* title; // the window told of a size X never gave it
+    int width;
+    int height;
+};
+
+void PrintTo(const SentSize& s, std::ostream* os)
+{
+    *os << s.name;
+}
+
+// A ConfigureNotify fits 16 bits of size, past X's own 32767.
+const SentSize SENT_SIZES[] = {
+    {"MainWindowTold65535x65535", MAIN_TITLE, 65535, 65535},
+    {"MainWindowTold1x65535", MAIN_TITLE, 1, 65535},
+    {"PanelTold65535x65535", PANEL_TITLE, 65535, 65535},
+    {"PanelTold1x65535", PANEL_TITLE, 1, 65535},
+};
+
+class SentConfigureNotify : public testing::TestWithParam<SentSize> {};
+
+} // namespace
+
+// Another client sends a window a ConfigureNotify of its own (XSendEvent):
+// X's size is as it was, and so is the program's; nothing is said.
+TEST_P(SentConfigureNotify, ChangesNoWindowsSize)
+{
+    const SentSize& s = GetParam();
+    Program p;
+    const auto w = p.x.wait_for_window(s.title, SHOW_DEADLINE);
+    ASSERT_TRUE(w.has_value());
+    const auto main_window = p.x.wait_for_window(MAIN_TITLE, SHOW_DEADLINE);
+    ASSERT_TRUE(main_window.has_value());
+    ASSERT_TRUE(wait_until([&] { return p.x.geometry(*w).width() > 100; }, SHOW_DEADLINE))
+        << "waited for the window to be fitted";
+    const Box before = p.x.geometry(*w);
+
+    XEvent e{};
+    e.xconfigure.type = ConfigureNotify;
+    e.xconfigure.event = *w;
+    e.xconfigure.window = *w;
+    e.xconfigure.width = s.width;
+    e.xconfigure.height = s.height;
+    XSendEvent(p.x.display(), *w, False, StructureNotifyMask, &e);
+    XSync(p.x.display(), False);
+    // The program reads its events before its next frames: two frames of the
+    // running teapot come after it took the sent one in.
+    for (int frame = 0; frame < 2; ++frame) {
+        const Image shown = p.x.capture(*main_window);
+        ASSERT_TRUE(wait_until([&] { return p.x.capture(*main_window) != shown; }, SHOW_DEADLINE))
+            << "waited for the teapot to move";
+    }
+    EXPECT_EQ(p.x.geometry(*w), before);
+    EXPECT_EQ(p.errors(), "");
+    EXPECT_TRUE(p.process.running());
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowProperties, SentConfigureNotify, testing::ValuesIn(SENT_SIZES),
+                         [](const auto& info) { return std::string(info.param.name); });
