@@ -7,7 +7,9 @@
 #include "wait.h"
 #include "x11.h"
 
+#include <GL/gl.h>
 #include <GL/glui_renderer_limit.h>
+#include <GL/glx.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -313,3 +315,73 @@ TEST_P(SentConfigureNotify, ChangesNoWindowsSize)
 
 INSTANTIATE_TEST_SUITE_P(WindowProperties, SentConfigureNotify, testing::ValuesIn(SENT_SIZES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// GL_MAX_VIEWPORT_DIMS as an indirect GLX context on this display answers
+// it; nullopt when the display gives none.
+std::optional<std::pair<int, int>> indirect_renderer_limit(Display* dpy)
+{
+    int attributes[] = {GLX_RGBA, GLX_DOUBLEBUFFER, None};
+    XVisualInfo* visual = glXChooseVisual(dpy, DefaultScreen(dpy), attributes);
+    if (visual == nullptr) {
+        return std::nullopt;
+    }
+    std::optional<std::pair<int, int>> limit;
+    GLXContext context = glXCreateContext(dpy, visual, nullptr, False);
+    XSetWindowAttributes wa{};
+    wa.colormap = XCreateColormap(dpy, DefaultRootWindow(dpy), visual->visual, AllocNone);
+    const Window w = XCreateWindow(dpy, DefaultRootWindow(dpy), 0, 0, 16, 16, 0, visual->depth, InputOutput,
+                                   visual->visual, CWColormap, &wa);
+    if (context != nullptr && glXMakeCurrent(dpy, w, context) != False) {
+        GLint dims[2] = {-1, -1};
+        glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
+        limit = std::pair{static_cast<int>(dims[0]), static_cast<int>(dims[1])};
+        glXMakeCurrent(dpy, None, nullptr);
+    }
+    if (context != nullptr) {
+        glXDestroyContext(dpy, context);
+    }
+    XDestroyWindow(dpy, w);
+    XFreeColormap(dpy, wa.colormap);
+    XFree(visual);
+    return limit;
+}
+
+} // namespace
+
+// Xvfb's indirect GLX answers GL_MAX_VIEWPORT_DIMS with sizes no renderer
+// has (0 x 32766, 299 x 19596544): the program says so once, and keeps its
+// windows at their own sizes within its budget of pixels.
+TEST(WindowProperties, ARendererLimitNoRendererHasIsSaidAndLeftAside)
+{
+    XConnection probe;
+    const auto limit = indirect_renderer_limit(probe.display());
+    if (!limit.has_value()) {
+        GTEST_SKIP() << "this X server gives no indirect GLX context";
+    }
+    const bool broken =
+        limit->first < 1024 || limit->second < 1024 || limit->first > 65536 || limit->second > 65536;
+    if (!broken) {
+        GTEST_SKIP() << "this X server's indirect GLX answers " << limit->first << "x" << limit->second
+                     << ", a limit a renderer may have";
+    }
+    Program p({"-indirect"});
+    const auto main_window = p.x.wait_for_window(MAIN_TITLE, SHOW_DEADLINE);
+    ASSERT_TRUE(main_window.has_value());
+    const auto panel = p.x.wait_for_window(PANEL_TITLE, SHOW_DEADLINE);
+    ASSERT_TRUE(panel.has_value());
+    ASSERT_TRUE(wait_until([&] { return p.x.geometry(*panel).width() > 100; }, SHOW_DEADLINE))
+        << "waited for the panel to be fitted";
+    ASSERT_TRUE(wait_until([&] { return !p.errors().empty(); }, SHOW_DEADLINE)) << "nothing said on stderr";
+    EXPECT_EQ(count_lines(p.errors()), 1) << p.errors();
+    EXPECT_NE(p.errors().find("which no renderer does"), std::string::npos) << p.errors();
+    EXPECT_EQ(p.x.geometry(*main_window).width(), 640);
+    EXPECT_EQ(p.x.geometry(*main_window).height(), 480);
+    p.x.focus(*main_window);
+    p.x.move_pointer(*main_window, 320, 240);
+    p.x.tap(XK_Escape);
+    const auto status = p.process.wait_exit(SHOW_DEADLINE);
+    ASSERT_TRUE(status.has_value()) << "still running after Esc";
+    EXPECT_EQ(exit_code(*status), 0) << p.errors();
+}

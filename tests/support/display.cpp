@@ -57,8 +57,9 @@ pid_t start_xvfb(std::string& name)
             dup2(null_fd, STDERR_FILENO);
             close(null_fd);
         }
+        // +iglx: indirect GLX, which -indirect asks for, allowed.
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-               "-noreset", static_cast<char*>(nullptr));
+               "+iglx", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
