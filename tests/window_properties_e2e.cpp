@@ -289,6 +289,9 @@ TEST_P(SentConfigureNotify, ChangesNoWindowsSize)
     ASSERT_TRUE(w.has_value());
     const auto main_window = p.x.wait_for_window(MAIN_TITLE, SHOW_DEADLINE);
     ASSERT_TRUE(main_window.has_value());
+    // The panel opens in GLUT's loop: the program is past its start-up.
+    const auto panel = p.x.wait_for_window(PANEL_TITLE, SHOW_DEADLINE);
+    ASSERT_TRUE(panel.has_value());
     ASSERT_TRUE(wait_until([&] { return p.x.geometry(*w).width() > 100; }, SHOW_DEADLINE))
         << "waited for the window to be fitted";
     const Box before = p.x.geometry(*w);
@@ -306,7 +309,8 @@ TEST_P(SentConfigureNotify, ChangesNoWindowsSize)
     for (int frame = 0; frame < 2; ++frame) {
         const Image shown = p.x.capture(*main_window);
         ASSERT_TRUE(wait_until([&] { return p.x.capture(*main_window) != shown; }, SHOW_DEADLINE))
-            << "waited for the teapot to move";
+            << "waited for the teapot to move; the window is " << p.x.geometry(*w) << ", the program "
+            << (p.process.running() ? "runs" : "ended") << "; it said: " << p.errors();
     }
     EXPECT_EQ(p.x.geometry(*w), before);
     EXPECT_EQ(p.errors(), "");

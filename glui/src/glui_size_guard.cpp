@@ -48,6 +48,16 @@ Guarded* guard_of(Window window)
     return nullptr;
 }
 
+bool is_root(Display* dpy, Window window)
+{
+    for (int screen = 0; screen < ScreenCount(dpy); ++screen) {
+        if (RootWindow(dpy, screen) == window) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool fits(int width, int height)
 {
     const GLUI_WindowSize fit = glui_within_renderer_limit(width, height);
@@ -151,7 +161,9 @@ void check_sizes(int /*unused*/)
     held_count = kept_count;
     for (int i = 0; i < count; ++i) {
         if (asked[i].width != size[i].width || asked[i].height != size[i].height) {
-            checked[i]->said(asked[i].width, asked[i].height, size[i]);
+            if (checked[i]->said != nullptr) {
+                checked[i]->said(asked[i].width, asked[i].height, size[i]);
+            }
         }
     }
 }
@@ -166,23 +178,30 @@ Bool event_from_wire(Display* dpy, XEvent* event, xEvent* wire)
         return False;
     }
     Guarded* g = guard_of(event->xany.window);
-    if (g == nullptr) {
-        return True;
-    }
     if (type == ConfigureNotify) {
         const XConfigureEvent& c = event->xconfigure;
-        if (c.event != c.window) {
-            return True; // of a child window
+        if (c.event != c.window || is_root(dpy, c.window)) {
+            return True; // of a child window, or of the screen
         }
         if (c.send_event != False) {
             return False; // sent by a client: X's size is as it was
+        }
+        if (g == nullptr && guarded_count < MAX_GUARDED) {
+            // A window of this connection not yet guarded by name (a panel
+            // between its creation and its guard): guarded already.
+            g = &guarded[guarded_count++];
+            *g = Guarded{};
+            g->window = c.window;
+        }
+        if (g == nullptr) {
+            return True;
         }
         g->held = true;
         if (!check_due) {
             check_due = true;
             glutTimerFunc(0, check_sizes, 0);
         }
-    } else if (!g->held) {
+    } else if (g == nullptr || !g->held) {
         return True;
     }
     if (held_count == MAX_HELD) {
@@ -199,8 +218,7 @@ void glui_guard_window_size(void (*said)(int width, int height, GLUI_WindowSize 
 {
     Display* dpy = glXGetCurrentDisplay();
     const Window window = glXGetCurrentDrawable();
-    if (dpy == nullptr || window == 0 || guarded_count == MAX_GUARDED || guard_of(window) != nullptr ||
-        (guarded_display != nullptr && dpy != guarded_display)) {
+    if (dpy == nullptr || window == 0 || (guarded_display != nullptr && dpy != guarded_display)) {
         return;
     }
     glui_renderer_limit(); // asked now: the check inside Xlib makes no GL call
@@ -211,6 +229,13 @@ void glui_guard_window_size(void (*said)(int width, int height, GLUI_WindowSize 
                 xlib_from_wire[type] = XESetWireToEvent(dpy, type, event_from_wire);
             }
         }
+    }
+    if (Guarded* known = guard_of(window)) {
+        known->said = said; // guarded since its first ConfigureNotify
+        return;
+    }
+    if (guarded_count == MAX_GUARDED) {
+        return;
     }
     Guarded& g = guarded[guarded_count++];
     g.window = window;

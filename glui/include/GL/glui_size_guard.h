@@ -5,14 +5,16 @@
 
 #include <GL/glui_renderer_limit.h>
 
-// Guards the current GLUT window, whose GL context must be current. From
-// then on a ConfigureNotify for it that X sent on another client's behalf
-// (XSendEvent: nothing changed in X) is dropped, and one of a size beyond
-// glui_within_renderer_limit is kept from GLUT, which would first make the
-// window's context current at that size (llvmpipe cannot come back from
-// that at 32705 pixels or more); the window is shrunk at the loop's next
-// timer check instead, before any window is drawn, and X's own notice of
-// the smaller size then reaches GLUT as usual. `said` runs after each such
-// shrink, with no GL context made current for it: the size asked for and
-// the size the window gets.
+// Guards the current GLUT window, whose GL context must be current, and
+// from then on every other window of its X connection from that window's
+// first ConfigureNotify (a later call names its `said`). A ConfigureNotify
+// that another client sent (XSendEvent: nothing changed in X) is dropped.
+// A real one is held, with the window's later events, until the loop's
+// next timer check: GLUT would first make the window's context current,
+// and llvmpipe cannot come back from a context made current, or a frame
+// drawn, at 32705 pixels or more. The check asks X the window's size,
+// shrinks it there first when it is beyond glui_within_renderer_limit, and
+// GLUT then hears of that size alone, before the held events. `said` runs
+// after each shrink, with no GL context made current for it: the size X
+// had and the size the window gets.
 void glui_guard_window_size(void (*said)(int width, int height, GLUI_WindowSize fit));
