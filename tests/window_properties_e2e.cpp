@@ -389,3 +389,55 @@ TEST(WindowProperties, ARendererLimitNoRendererHasIsSaidAndLeftAside)
     ASSERT_TRUE(status.has_value()) << "still running after Esc";
     EXPECT_EQ(exit_code(*status), 0) << p.errors();
 }
+
+// Another client resizes both windows back and forth without waiting for
+// the program, at sizes it shrinks and at sizes it keeps, round after round:
+// the program lives through it, each window ends within what the renderer
+// draws, and Esc still ends the program with 0.
+TEST(WindowProperties, BothWindowsLiveThroughAStormOfResizesByAnotherClient)
+{
+    constexpr int ROUNDS = 10;
+    const int SIZES[][2] = {{32767, 32767}, {640, 480}, {32705, 32705},
+                            {1, 32767},     {32767, 1}, {20000, 30000}};
+    Program p;
+    const auto panel = p.x.wait_for_window(PANEL_TITLE, SHOW_DEADLINE);
+    ASSERT_TRUE(panel.has_value());
+    const auto main_window = p.x.wait_for_window(MAIN_TITLE, SHOW_DEADLINE);
+    ASSERT_TRUE(main_window.has_value());
+    const auto within_limit = [&](Window w) {
+        const Box g = p.x.geometry(w);
+        // llvmpipe's limit, and the program's own
+        return g.width() <= 16384 && g.height() <= 16384 &&
+               static_cast<long long>(g.width()) * g.height() <= GLUI_MAX_DRAWN_PIXELS;
+    };
+    for (int round = 0; round < ROUNDS; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        for (const auto& size : SIZES) {
+            for (const Window w : {*panel, *main_window}) {
+                XResizeWindow(p.x.display(), w, static_cast<unsigned>(size[0]),
+                              static_cast<unsigned>(size[1]));
+            }
+            XFlush(p.x.display());
+        }
+        XResizeWindow(p.x.display(), *panel, 32767, 32767);
+        XResizeWindow(p.x.display(), *main_window, 32767, 32767);
+        XSync(p.x.display(), False);
+        EXPECT_TRUE(
+            wait_until([&] { return within_limit(*panel) && within_limit(*main_window); }, SHRINK_DEADLINE))
+            << "waited for both windows to be shrunk; the panel is " << p.x.geometry(*panel)
+            << ", the main window " << p.x.geometry(*main_window);
+        ASSERT_TRUE(p.process.running()) << "ended with " << exit_code(*p.process.wait_exit(0ms)) << "\n"
+                                         << p.errors();
+    }
+    XResizeWindow(p.x.display(), *main_window, 640, 480);
+    XSync(p.x.display(), False);
+    EXPECT_TRUE(
+        wait_until([&] { return count_colour(p.x.capture(*main_window), YELLOW) > 0; }, SHRINK_DEADLINE))
+        << "waited for the teapot at 640x480";
+    p.x.focus(*main_window);
+    p.x.move_pointer(*main_window, 320, 240);
+    p.x.tap(XK_Escape);
+    const auto status = p.process.wait_exit(SHRINK_DEADLINE);
+    ASSERT_TRUE(status.has_value()) << "still running after Esc";
+    EXPECT_EQ(exit_code(*status), 0) << p.errors();
+}

@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include <dlfcn.h>
+
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <X11/Xlib.h>
@@ -64,6 +66,16 @@ bool fits(int width, int height)
     return fit.width == width && fit.height == height;
 }
 
+using GetGeometry = Status (*)(Display*, Drawable, Window*, int*, int*, unsigned*, unsigned*, unsigned*,
+                               unsigned*);
+
+// Xlib's own XGetGeometry, which the one below stands in front of.
+GetGeometry xlib_get_geometry()
+{
+    static const auto real = reinterpret_cast<GetGeometry>(dlsym(RTLD_NEXT, "XGetGeometry"));
+    return real;
+}
+
 // The window's size as X has it now; 0 x 0 once it is gone.
 GLUI_WindowSize size_in_x(Window window)
 {
@@ -74,7 +86,7 @@ GLUI_WindowSize size_in_x(Window window)
     unsigned height = 0;
     unsigned border = 0;
     unsigned depth = 0;
-    if (XGetGeometry(guarded_display, window, &root, &x, &y, &width, &height, &border, &depth) == 0) {
+    if (xlib_get_geometry()(guarded_display, window, &root, &x, &y, &width, &height, &border, &depth) == 0) {
         return {};
     }
     return {static_cast<int>(width), static_cast<int>(height)};
@@ -243,4 +255,26 @@ void glui_guard_window_size(void (*said)(int width, int height, GLUI_WindowSize 
     const GLUI_WindowSize now = size_in_x(window);
     g.known_width = now.width;
     g.known_height = now.height;
+}
+
+// Mesa's software renderer learns a window's size from XGetGeometry, when a
+// context is made current on it and at the first drawing after a swap or a
+// viewport; another client can resize the window at any moment between the
+// program's checks and those. Asked of a guarded window, the size is the
+// one it is being shrunk to: the renderer never makes buffers larger than
+// it draws, and draws the window's corner until the shrink is done. The
+// executable exports this (glui/CMakeLists.txt), so that the renderer,
+// loaded at run time, calls it.
+extern "C" Status XGetGeometry(Display* dpy, Drawable drawable, Window* root, int* x, int* y, unsigned* width,
+                               unsigned* height, unsigned* border, unsigned* depth)
+{
+    const Status status = xlib_get_geometry()(dpy, drawable, root, x, y, width, height, border, depth);
+    if (status != 0 && dpy == guarded_display && guard_of(drawable) != nullptr &&
+        !fits(static_cast<int>(*width), static_cast<int>(*height))) {
+        const GLUI_WindowSize fit =
+            glui_within_renderer_limit(static_cast<int>(*width), static_cast<int>(*height));
+        *width = static_cast<unsigned>(fit.width);
+        *height = static_cast<unsigned>(fit.height);
+    }
+    return status;
 }

@@ -16,5 +16,6 @@
 // shrinks it there first when it is beyond glui_within_renderer_limit, and
 // GLUT then hears of that size alone, before the held events. `said` runs
 // after each shrink, with no GL context made current for it: the size X
-// had and the size the window gets.
+// had and the size the window gets. Meanwhile the renderer, asking a
+// guarded window's size with XGetGeometry, is told the smaller size.
 void glui_guard_window_size(void (*said)(int width, int height, GLUI_WindowSize fit));
