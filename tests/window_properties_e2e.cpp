@@ -2,6 +2,7 @@
 // X: their WM_CLASS (matched by the menu entry), the panel's size hints, and
 // that neither window stays larger than the renderer can draw, whoever made
 // it so large.
+#include "display.h"
 #include "process.h"
 #include "shell.h"
 #include "wait.h"
@@ -14,10 +15,12 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 
 namespace {
 
@@ -359,35 +362,45 @@ std::optional<std::pair<int, int>> indirect_renderer_limit(Display* dpy)
 // windows at their own sizes within its budget of pixels.
 TEST(WindowProperties, ARendererLimitNoRendererHasIsSaidAndLeftAside)
 {
-    XConnection probe;
-    const auto limit = indirect_renderer_limit(probe.display());
-    if (!limit.has_value()) {
-        GTEST_SKIP() << "this X server gives no indirect GLX context";
+    std::string name;
+    const pid_t server = start_xvfb(name, true);
+    {
+        XConnection x(name.c_str());
+        const auto limit = indirect_renderer_limit(x.display());
+        if (!limit.has_value()) {
+            GTEST_SKIP() << "this X server gives no indirect GLX context";
+        }
+        const bool broken =
+            limit->first < 1024 || limit->second < 1024 || limit->first > 65536 || limit->second > 65536;
+        if (!broken) {
+            GTEST_SKIP() << "this X server's indirect GLX answers " << limit->first << "x" << limit->second
+                         << ", a limit a renderer may have";
+        }
+        const ScratchDir scratch;
+        const std::string err_path = (scratch.path() / "stderr").string();
+        ChildProcess process(DEMO_BINARY, {"-indirect", "-display", name}, err_path);
+        const auto main_window = x.wait_for_window(MAIN_TITLE, SHOW_DEADLINE);
+        ASSERT_TRUE(main_window.has_value());
+        const auto panel = x.wait_for_window(PANEL_TITLE, SHOW_DEADLINE);
+        ASSERT_TRUE(panel.has_value());
+        ASSERT_TRUE(wait_until([&] { return x.geometry(*panel).width() > 100; }, SHOW_DEADLINE))
+            << "waited for the panel to be fitted";
+        ASSERT_TRUE(wait_until([&] { return !read_file(err_path).empty(); }, SHOW_DEADLINE))
+            << "nothing said on stderr";
+        const std::string errors = read_file(err_path);
+        EXPECT_EQ(count_lines(errors), 1) << errors;
+        EXPECT_NE(errors.find("which no renderer does"), std::string::npos) << errors;
+        EXPECT_EQ(x.geometry(*main_window).width(), 640);
+        EXPECT_EQ(x.geometry(*main_window).height(), 480);
+        x.focus(*main_window);
+        x.move_pointer(*main_window, 320, 240);
+        x.tap(XK_Escape);
+        const auto status = process.wait_exit(SHOW_DEADLINE);
+        ASSERT_TRUE(status.has_value()) << "still running after Esc";
+        EXPECT_EQ(exit_code(*status), 0) << read_file(err_path);
     }
-    const bool broken =
-        limit->first < 1024 || limit->second < 1024 || limit->first > 65536 || limit->second > 65536;
-    if (!broken) {
-        GTEST_SKIP() << "this X server's indirect GLX answers " << limit->first << "x" << limit->second
-                     << ", a limit a renderer may have";
-    }
-    Program p({"-indirect"});
-    const auto main_window = p.x.wait_for_window(MAIN_TITLE, SHOW_DEADLINE);
-    ASSERT_TRUE(main_window.has_value());
-    const auto panel = p.x.wait_for_window(PANEL_TITLE, SHOW_DEADLINE);
-    ASSERT_TRUE(panel.has_value());
-    ASSERT_TRUE(wait_until([&] { return p.x.geometry(*panel).width() > 100; }, SHOW_DEADLINE))
-        << "waited for the panel to be fitted";
-    ASSERT_TRUE(wait_until([&] { return !p.errors().empty(); }, SHOW_DEADLINE)) << "nothing said on stderr";
-    EXPECT_EQ(count_lines(p.errors()), 1) << p.errors();
-    EXPECT_NE(p.errors().find("which no renderer does"), std::string::npos) << p.errors();
-    EXPECT_EQ(p.x.geometry(*main_window).width(), 640);
-    EXPECT_EQ(p.x.geometry(*main_window).height(), 480);
-    p.x.focus(*main_window);
-    p.x.move_pointer(*main_window, 320, 240);
-    p.x.tap(XK_Escape);
-    const auto status = p.process.wait_exit(SHOW_DEADLINE);
-    ASSERT_TRUE(status.has_value()) << "still running after Esc";
-    EXPECT_EQ(exit_code(*status), 0) << p.errors();
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
 }
 
 // Another client resizes both windows back and forth without waiting for
