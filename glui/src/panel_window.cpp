@@ -130,8 +130,7 @@ void Panel::load_fonts()
     share_fonts_of(ctx); // for the measuring context
 }
 
-// Said once for all the panels: another client made one too large, and the
-// guard has shrunk it.
+// Said once for all the panels, whichever was made too large.
 static bool said_too_large = false;
 
 static void say_too_large(int width, int height, GLUI_WindowSize fit)
@@ -153,7 +152,7 @@ void Panel::open()
     window_id = create_window(title.c_str(), place_x, place_y, size, identity);
     say_if_off_screen(static_cast<int>(size.x), static_cast<int>(size.y));
     set_size_hints(static_cast<int>(size.x), static_cast<int>(size.y));
-    glui_guard_window_size(say_too_large);
+    glui_guard_window_size();
     {
         ContextScope scope(ctx);
         ImGui_ImplOpenGL2_Init();

@@ -114,7 +114,7 @@ static bool within_renderer_limit(int width, int height, bool ask)
 
 void restore_asked_window_size()
 {
-    glui_guard_window_size(say_shrunk); // another client's resize, before GLUT makes the context current
+    glui_guard_window_size(); // another client's resize, as the renderer sees it
     if (asked_width != 0 && within_renderer_limit(asked_width, asked_height, true)) {
         glutReshapeWindow(asked_width, asked_height);
     }

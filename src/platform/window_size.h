@@ -13,8 +13,8 @@ void fit_asked_window_to_screen(const char* geometry);
 
 // Once the main window and its context exist: grows it to the size that
 // was asked for, as far as the renderer can draw, and from then on keeps
-// another client's resize beyond that limit, or a sent notice of a size X
-// never gave it, from GLUT (GL/glui_size_guard.h).
+// another client's resize beyond that limit from the renderer, and a sent
+// notice of a size X never gave it from GLUT (GL/glui_size_guard.h).
 void restore_asked_window_size();
 
 // The main window's reshape and display as GLUT calls them: reshape and
