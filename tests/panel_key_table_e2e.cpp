@@ -77,7 +77,7 @@ class KeyTable : public testing::Test {
         ASSERT_TRUE(moves()) << "the teapot does not move at the start";
     }
     // Locks off again for a case after this one in the same display.
-    void TearDown() override { set_locks(x(), 0, CHANGE_DEADLINE); }
+    void TearDown() override { EXPECT_TRUE(set_locks(x(), 0, CHANGE_DEADLINE)); }
 
     void turn_on(unsigned lock_keys)
     {
