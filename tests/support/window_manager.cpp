@@ -73,16 +73,21 @@ WindowManager::WindowManager(XConnection& x, const WindowManagerKind& kind) : x(
                                        before != nullptr ? std::optional<std::string>(before) : std::nullopt);
         setenv(name, value.c_str(), 1);
     }
-    const std::string installs = " (scripts/install-deps test installs it)";
-    if (kind.needs_session_bus) {
-        start_session_bus();
-    }
     try {
-        process.emplace(kind.program, kind.args, home + "/wm.log");
-    } catch (const std::runtime_error& e) {
-        throw std::runtime_error(e.what() + installs);
+        if (kind.needs_session_bus) {
+            start_session_bus();
+        }
+        try {
+            process.emplace(kind.program, kind.args, home + "/wm.log");
+        } catch (const std::runtime_error& e) {
+            throw std::runtime_error(std::string(e.what()) + " (scripts/install-deps test installs it)");
+        }
+        wait_until_managing();
+    } catch (...) {
+        // No destructor runs for a window manager that never started.
+        stop();
+        throw;
     }
-    wait_until_managing();
 }
 
 // A process's state and parent, from /proc: "pid (command) state ppid ...",
@@ -132,6 +137,11 @@ static std::vector<pid_t> services_of(const std::string& bus_address)
 }
 
 WindowManager::~WindowManager()
+{
+    stop();
+}
+
+void WindowManager::stop()
 {
     process.reset();
     if (bus) {

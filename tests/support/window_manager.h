@@ -55,6 +55,7 @@ class WindowManager {
     Window root() const { return DefaultRootWindow(x.display()); }
     std::string bus_address() const { return "unix:path=" + home + "/bus"; }
     void start_session_bus();
+    void stop(); // it, its bus and their services ended, the environment and the directory as before
     void wait_until_managing();
     std::string last_words() const; // the end of what it wrote on stderr
 
