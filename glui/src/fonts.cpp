@@ -30,6 +30,20 @@ static bool scalable_kind(FcPattern* font)
            FcPatternGetBool(font, FC_SCALABLE, 0, &scalable) == FcResultMatch && scalable == FcTrue;
 }
 
+// `font`, a face with the configuration's rules for fonts applied, handed
+// to `take` if it is a kind FreeType scales and names its file.
+static bool offer(FcPattern* font, const std::function<bool(const FontFile&)>& take)
+{
+    FcChar8* file = nullptr;
+    int index = 0;
+    if (font == nullptr || !scalable_kind(font) ||
+        FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) {
+        return false;
+    }
+    FcPatternGetInteger(font, FC_INDEX, 0, &index);
+    return take(FontFile{reinterpret_cast<char*>(file), index});
+}
+
 bool take_sans_font(const std::function<bool(const FontFile&)>& take)
 {
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
@@ -39,19 +53,19 @@ bool take_sans_font(const std::function<bool(const FontFile&)>& take)
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
+    // The best face alone first: it is nearly always fit, and ranking every
+    // face the desktop has costs more than the match.
+    FcPattern* best = FcFontMatch(nullptr, pattern, &result);
+    bool taken = offer(best, take);
+    if (best != nullptr) {
+        FcPatternDestroy(best);
+    }
     // Untrimmed: the next best may be the same family, or add no characters.
-    FcFontSet* fonts = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
-    bool taken = false;
+    FcFontSet* fonts = taken ? nullptr : FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
     for (int i = 0; fonts != nullptr && i < fonts->nfont && !taken; ++i) {
         // As FcFontMatch would give it, the configuration's rules for fonts applied.
         FcPattern* font = FcFontRenderPrepare(nullptr, pattern, fonts->fonts[i]);
-        FcChar8* file = nullptr;
-        int index = 0;
-        if (font != nullptr && scalable_kind(font) &&
-            FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch) {
-            FcPatternGetInteger(font, FC_INDEX, 0, &index);
-            taken = take(FontFile{reinterpret_cast<char*>(file), index});
-        }
+        taken = offer(font, take);
         if (font != nullptr) {
             FcPatternDestroy(font);
         }
@@ -117,6 +131,7 @@ static bool add_checked_font(ImFontAtlas& atlas, const FontFile& file, float siz
     ImFontConfig config;
     config.FontNo = file.index;
     config.FontDataOwnedByAtlas = true; // the atlas frees the bytes with ImGui's allocator
+    hold_panel_chars(config);
     unsigned char* data = bytes->data.release();
     if (atlas.AddFontFromMemoryTTF(data, static_cast<int>(bytes->size), size, &config) != nullptr &&
         load_fonts(atlas)) {
@@ -155,6 +170,7 @@ bool build_fonts(ImFontAtlas& atlas, float scale, bool quiet)
     passed_over.used(PassedOver::BUILT_IN);
     ImFontConfig config;
     config.SizePixels = size;
+    hold_panel_chars(config);
     atlas.AddFontDefault(&config);
     load_fonts(atlas);
     release_font_sources(atlas);

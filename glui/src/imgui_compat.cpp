@@ -4,6 +4,8 @@
 // code follows the newest release; the old path stays for Debian 12's 1.86.
 #include "imgui_compat.h"
 
+#include "font_check.h"
+
 #include <imgui_freetype.h>
 
 #include <cfloat>
@@ -176,6 +178,8 @@ void share_fonts_of(ImGuiContext* owner)
 
 void release_font_sources(ImFontAtlas& /*atlas*/) {}
 
+void hold_panel_chars(ImFontConfig& /*config*/) {}
+
 void release_font_pixels(ImFontAtlas& /*atlas*/) {}
 
 void configure_undrawn(ImGuiIO& io)
@@ -196,6 +200,12 @@ void use_freetype(ImFontAtlas& atlas)
 }
 #else
 void share_fonts_of(ImGuiContext* /*owner*/) {}
+
+void hold_panel_chars(ImFontConfig& config)
+{
+    static const ImWchar PANEL_CHARS[] = {FIRST_PANEL_CHAR, LAST_PANEL_CHAR, 0};
+    config.GlyphRanges = PANEL_CHARS; // kept as long as the font, as ImGui needs
+}
 
 void release_font_sources(ImFontAtlas& atlas)
 {
