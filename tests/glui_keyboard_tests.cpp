@@ -283,7 +283,8 @@ TEST_F(KeyboardEditTest, LettersBeyondAsciiDoNotTypeIntoTheField)
     }
     XFlush(dpy);
     type("\n");
-    const bool set = wait("the speed typed around the letters, 7", [&] { return speed == 7; });
+    const testing::AssertionResult set =
+        wait("the speed typed around the letters, 7", [&] { return speed == 7; });
     KeySym none = NoSymbol;
     for (const KeyCode code : spare) {
         XChangeKeyboardMapping(dpy, code, 1, &none, 1); // free again for the tests after
