@@ -120,6 +120,9 @@ class PassedOver {
 
 } // namespace
 
+// What the atlas holds: what the check has loaded.
+static const ImWchar PANEL_CHARS[] = {FIRST_PANEL_CHAR, LAST_PANEL_CHAR, 0};
+
 // Face `file` into the atlas if it passes the check and Dear ImGui loads it;
 // otherwise the atlas is left empty and `why` says what was wrong.
 static bool add_checked_font(ImFontAtlas& atlas, const FontFile& file, float size, std::string* why)
@@ -131,7 +134,7 @@ static bool add_checked_font(ImFontAtlas& atlas, const FontFile& file, float siz
     ImFontConfig config;
     config.FontNo = file.index;
     config.FontDataOwnedByAtlas = true; // the atlas frees the bytes with ImGui's allocator
-    hold_panel_chars(config);
+    hold_chars(config, PANEL_CHARS);
     unsigned char* data = bytes->data.release();
     if (atlas.AddFontFromMemoryTTF(data, static_cast<int>(bytes->size), size, &config) != nullptr &&
         load_fonts(atlas)) {
@@ -170,7 +173,7 @@ bool build_fonts(ImFontAtlas& atlas, float scale, bool quiet)
     passed_over.used(PassedOver::BUILT_IN);
     ImFontConfig config;
     config.SizePixels = size;
-    hold_panel_chars(config);
+    hold_chars(config, PANEL_CHARS);
     atlas.AddFontDefault(&config);
     load_fonts(atlas);
     release_font_sources(atlas);

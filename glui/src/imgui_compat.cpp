@@ -4,8 +4,6 @@
 // code follows the newest release; the old path stays for Debian 12's 1.86.
 #include "imgui_compat.h"
 
-#include "font_check.h"
-
 #include <imgui_freetype.h>
 
 #include <cfloat>
@@ -178,7 +176,7 @@ void share_fonts_of(ImGuiContext* owner)
 
 void release_font_sources(ImFontAtlas& /*atlas*/) {}
 
-void hold_panel_chars(ImFontConfig& /*config*/) {}
+void hold_chars(ImFontConfig& /*config*/, const ImWchar* /*ranges*/) {}
 
 void release_font_pixels(ImFontAtlas& /*atlas*/) {}
 
@@ -201,10 +199,9 @@ void use_freetype(ImFontAtlas& atlas)
 #else
 void share_fonts_of(ImGuiContext* /*owner*/) {}
 
-void hold_panel_chars(ImFontConfig& config)
+void hold_chars(ImFontConfig& config, const ImWchar* ranges)
 {
-    static const ImWchar PANEL_CHARS[] = {FIRST_PANEL_CHAR, LAST_PANEL_CHAR, 0};
-    config.GlyphRanges = PANEL_CHARS; // kept as long as the font, as ImGui needs
+    config.GlyphRanges = ranges;
 }
 
 void release_font_sources(ImFontAtlas& atlas)
