@@ -3,6 +3,7 @@
 #include "scaled_panel.h"
 
 #include "shell.h"
+#include "test_fonts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,6 +69,17 @@ std::string read_text_file(const std::string& path)
     return text.str();
 }
 
+ScaledRun::ScaledRun(const std::string& resources, const char* scale_variable, const std::string& err_path)
+{
+    const std::vector<std::string> args = with_x_resources(resources);
+    set_scale_variable(scale_variable);
+    {
+        StderrToFile to(err_path);
+        demo = std::make_unique<Demo>(args);
+    }
+    set_scale_variable(nullptr);
+}
+
 std::optional<PanelControls> find_scaled_controls(const Image& panel, int factor, std::string* why)
 {
     if (factor == 1) {
@@ -131,8 +143,8 @@ testing::AssertionResult sized_for_scale(const Box& panel, int factor)
     if (fits) {
         return testing::AssertionSuccess();
     }
-    return testing::AssertionFailure()
-           << "a panel of " << panel.width() << "x" << panel.height() << " is not drawn at scale " << factor;
+    return testing::AssertionFailure() << "a panel of " << panel.width() << "x" << panel.height()
+                                       << " is not drawn at scale " << factor << "; " << font_in_use();
 }
 
 double text_height(const Image& picture, const Box& box, int inset)
