@@ -56,14 +56,15 @@ const fs::path& scratch_root()
     return root;
 }
 
+// Where a missing family comes from, for the failure that says so.
 std::string package_of(const std::string& family)
 {
     for (const Family& f : FAMILIES) {
         if (family == f.name) {
-            return f.package;
+            return std::string("package ") + f.package + "; scripts/install-deps test installs it";
         }
     }
-    return "the package of " + family;
+    return "no package of it is known to the tests";
 }
 
 // The regular, upright, normal-width face of `family` as the machine's own
@@ -80,9 +81,8 @@ testing::AssertionResult installed_face(const std::string& family, std::string* 
     std::vector<std::string> files = lines_of(r.output);
     if (files.empty()) {
         return testing::AssertionFailure()
-               << family
-               << " is not installed: this machine's fontconfig lists no regular face of it (package "
-               << package_of(family) << "; scripts/install-deps test installs it)";
+               << family << " is not installed: this machine's fontconfig lists no regular face of it ("
+               << package_of(family) << ")";
     }
     std::sort(files.begin(), files.end());
     *file = files.front();
