@@ -1,5 +1,5 @@
 // The tests' font configurations: each a directory holding one link to a
-// face the machine's fontconfig lists, its own cache and a fonts.conf naming
+// face its Debian package installed, its own cache and a fonts.conf naming
 // only those, made under one scratch directory per test process and removed
 // when that process exits.
 #include "test_fonts.h"
@@ -56,36 +56,63 @@ const fs::path& scratch_root()
     return root;
 }
 
-// Where a missing family comes from, for the failure that says so.
-std::string package_of(const std::string& family)
+bool starts_with(const std::string& text, const std::string& start)
 {
-    for (const Family& f : FAMILIES) {
-        if (family == f.name) {
-            return std::string("package ") + f.package + "; scripts/install-deps test installs it";
-        }
-    }
-    return "no package of it is known to the tests";
+    return text.compare(0, start.size(), start) == 0;
 }
 
-// The regular, upright, normal-width face of `family` as the machine's own
-// configuration lists it (the first file by name, should there be more), or
-// nothing when it is not installed.
+// The regular, upright, normal-width face of `family` among the files its
+// package installed, as FreeType reads them (fc-scan): not from
+// fontconfig's caches, which another program may have left stale.
 testing::AssertionResult installed_face(const std::string& family, std::string* file)
 {
-    const ShellResult r =
-        run_shell("env -u FONTCONFIG_FILE -u FONTCONFIG_PATH fc-list --format '%{file}\\n' " +
-                  shell_quote(family + ":weight=regular:slant=roman:width=normal:scalable=true"));
-    if (r.status != 0) {
-        return testing::AssertionFailure() << "fc-list failed (package fontconfig): " << r.output;
+    const Family* known = nullptr;
+    for (const Family& f : FAMILIES) {
+        known = family == f.name ? &f : known;
     }
-    std::vector<std::string> files = lines_of(r.output);
-    if (files.empty()) {
-        return testing::AssertionFailure()
-               << family << " is not installed: this machine's fontconfig lists no regular face of it ("
-               << package_of(family) << ")";
+    if (known == nullptr) {
+        return testing::AssertionFailure() << "no package of " << family << " is known to the tests";
     }
-    std::sort(files.begin(), files.end());
-    *file = files.front();
+    const ShellResult listed = run_shell(std::string("dpkg-query -L ") + known->package);
+    if (listed.status != 0) {
+        return testing::AssertionFailure() << family << " is not installed: package " << known->package
+                                           << " is missing (scripts/install-deps test installs it)";
+    }
+    // Its files named after it: NotoSans-Regular.ttf, not NotoSansArabic-Regular.ttf.
+    std::string stem = family;
+    stem.erase(std::remove(stem.begin(), stem.end(), ' '), stem.end());
+    std::string candidates;
+    for (const std::string& path : lines_of(listed.output)) {
+        const std::string name = fs::path(path).filename().string();
+        if (starts_with(name, stem + "-") || starts_with(name, stem + ".")) {
+            candidates += " " + shell_quote(path);
+        }
+    }
+    const ShellResult scanned =
+        candidates.empty()
+            ? ShellResult{0, ""}
+            : run_shell("fc-scan --format '%{weight}:%{slant}:%{width}:%{family}\t%{file}\n'" + candidates);
+    if (scanned.status != 0) {
+        return testing::AssertionFailure() << "fc-scan failed (package fontconfig): " << scanned.output;
+    }
+    const std::string regular_kind = "80:0:100:"; // fontconfig's regular weight, roman slant, normal width
+    std::vector<std::string> regular;
+    for (const std::string& line : lines_of(scanned.output)) {
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos || !starts_with(line, regular_kind)) {
+            continue;
+        }
+        const std::string families = "," + line.substr(regular_kind.size(), tab - regular_kind.size()) + ",";
+        if (families.find("," + family + ",") != std::string::npos) {
+            regular.push_back(line.substr(tab + 1));
+        }
+    }
+    if (regular.empty()) {
+        return testing::AssertionFailure() << "package " << known->package << " has no regular face of "
+                                           << family << " among" << candidates;
+    }
+    std::sort(regular.begin(), regular.end());
+    *file = regular.front();
     return testing::AssertionSuccess();
 }
 

@@ -13,10 +13,10 @@
 constexpr const char* DEFAULT_TEST_FAMILY = "DejaVu Sans";
 
 // A configuration, written once per process into `conf`, whose one font is
-// the regular face of `family` as this machine's own fontconfig knows it,
-// linked into a directory of the tests' own; an empty `family` makes one
-// without any font. Fails naming the Debian package when the family is not
-// installed.
+// the regular face of `family` (DejaVu Sans, Noto Sans or Liberation Sans)
+// that its Debian package installed, linked into a directory of the tests'
+// own; an empty `family` makes one without any font. Fails naming the
+// package when it is not installed.
 testing::AssertionResult test_fonts_conf(const std::string& family, std::string* conf);
 
 // test_fonts_conf's configuration for `family` made the one that this
