@@ -1,12 +1,16 @@
 // The benchmarks' floor: a bare GLUT program that draws the demo's frame in
-// one 640 x 480 window at (0, 0) on the same 100 ms timer, with no panel and
-// no input handlers. SIGUSR1 stops the animation (the timer keeps ticking,
-// as the demo's does when stopped); the benchmark ends it with a signal.
+// one 640 x 480 window at (0, 0) on the same 100 ms timer, with no input
+// handlers; `--panel SCALE` adds the second window a GLUT panel would be
+// (floor_panel.h). SIGUSR1 stops the animation (the timer keeps ticking, as
+// the demo's does when stopped); the benchmark ends it with a signal.
+#include "floor_panel.h"
 #include "floor_scene.h"
 
 #include <GL/glut.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -40,6 +44,9 @@ int main(int argc, char** argv)
     glutDisplayFunc(floor_scene::display);
     glutTimerFunc(100, timer, 0);
     floor_scene::init();
+    if (argc == 3 && std::strcmp(argv[1], "--panel") == 0) {
+        floor_panel::open(std::atof(argv[2]));
+    }
     glutMainLoop();
     return 0;
 }

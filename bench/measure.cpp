@@ -1,10 +1,13 @@
-// Measures the demo against the bare-GLUT floor, side by side on one private
-// Xvfb: start-up to the first frame, CPU while animating and when stopped,
-// peak memory, the timer's real period, the longest wait of a timer tick
-// under a typing flood at the panel, and the cost of one frame; start-up and
-// memory again with the panel at scale 2. Prints a Markdown table of medians
-// with each figure's ratio to the floor, and ends with status 1 when a goal
-// is missed (never with --quick, which CI runs to catch breakage).
+// Measures the demo against two bare-GLUT floors, side by side on one
+// private Xvfb: the design's floor, a main window and a second GLUT window
+// with a GL context of its own drawing the panel's controls flat, and the
+// one-window floor, the main window alone. Start-up until every window has
+// drawn, CPU while animating and when stopped, peak memory, the timer's real
+// period, the longest wait of a timer tick under a typing flood at the panel,
+// and the cost of one frame; start-up and memory again with the panel at
+// scale 2. Prints the goals' table against the design's floor and the
+// design's cost against the one-window floor, and ends with status 1 when a
+// goal is missed (never with --quick, which CI runs to catch breakage).
 #include "display.h"
 #include "panel_layout.h"
 #include "process.h"
@@ -132,6 +135,16 @@ struct Figures {
 
 enum class Program { DEMO, FLOOR };
 
+// One program as a round runs it: which kind, its arguments, its panel's
+// title (empty: it has none) and GLUI_SCALE for the demo.
+struct Subject {
+    Program program;
+    std::string name;
+    std::vector<std::string> args;
+    std::string panel_title;
+    const char* glui_scale;
+};
+
 // The panel's controls as its picture shows them, with the pointer elsewhere
 // (hovering changes a control's colours).
 std::optional<PanelControls> panel_controls(XConnection& x, Window panel)
@@ -236,30 +249,59 @@ bool stop_animation(Program which, ChildProcess& child, XConnection& x, FrameAre
     return wait_until([&] { return screen.still(); }, 10s);
 }
 
-// `path` started on a screen cleared of the run before, once it has drawn
-// its first frame, with the time that took; nothing, after a line on
-// stderr, when either never comes.
-std::unique_ptr<ChildProcess> start_drawn(const std::string& path, FrameArea& screen, double* startup_ms)
+// True once `panel` is mapped and shows more than one colour: drawn.
+bool panel_drawn(XConnection& x, const std::string& title, std::optional<Window>& panel)
+{
+    if (!panel) {
+        panel = x.find_window(title);
+    }
+    const Image picture = panel ? x.capture(*panel) : Image{};
+    return std::any_of(picture.pixels.begin(), picture.pixels.end(),
+                       [&](const Rgb& p) { return !(p == picture.pixels.front()); });
+}
+
+// The subject started on a screen cleared of the run before, once every
+// window of it has drawn (the main window's first frame, and its panel's),
+// with the time that took; nothing, after a line on stderr, when that never
+// comes.
+std::unique_ptr<ChildProcess> start_drawn(const std::string& path, const Subject& s, FrameArea& screen,
+                                          XConnection& x, double* startup_ms)
 {
     if (!wait_until([&] { return !screen.shows_yellow(); }, 10s)) {
         std::cerr << "the screen never cleared between runs\n";
         return nullptr;
     }
+    if (s.glui_scale != nullptr) {
+        setenv("GLUI_SCALE", s.glui_scale, 1);
+    }
     const auto exec_time = clock_type::now();
-    auto child = std::make_unique<ChildProcess>(path);
-    if (!wait_until([&] { return screen.shows_yellow() || !child->running(); }, 30s) || !child->running()) {
-        std::cerr << path << " never drew its first frame\n";
+    auto child = std::make_unique<ChildProcess>(path, s.args);
+    unsetenv("GLUI_SCALE");
+    bool main_drawn = false;
+    std::optional<Window> panel;
+    const bool drawn = wait_until(
+        [&] {
+            if (!child->running()) {
+                return true;
+            }
+            main_drawn = main_drawn || screen.shows_yellow();
+            return main_drawn && (s.panel_title.empty() || panel_drawn(x, s.panel_title, panel));
+        },
+        30s);
+    if (!drawn || !child->running()) {
+        std::cerr << s.name << (main_drawn ? " never drew its panel" : " never drew its first frame") << "\n";
         return nullptr;
     }
     *startup_ms = seconds_since(exec_time) * 1000;
     return child;
 }
 
-std::optional<Figures> measure(Program which, const std::string& path, const Durations& d, XConnection& x)
+std::optional<Figures> measure(const Subject& s, const std::string& path, const Durations& d, XConnection& x)
 {
+    const Program which = s.program;
     FrameArea screen(x);
     Figures f;
-    const std::unique_ptr<ChildProcess> started = start_drawn(path, screen, &f.startup_ms);
+    const std::unique_ptr<ChildProcess> started = start_drawn(path, s, screen, x, &f.startup_ms);
     if (!started) {
         return std::nullopt;
     }
@@ -308,33 +350,18 @@ std::optional<Figures> measure(Program which, const std::string& path, const Dur
 }
 
 // Start-up and memory alone, for the rounds at another scale: the program
-// is started, its first frame waited for, and its peak memory read once
-// the demo's panel shows its controls and the animation has run a while.
-std::optional<Figures> measure_start(Program which, const std::string& path, const Durations& d,
+// is started, every window of it waited for, and its peak memory read once
+// the animation has run a while.
+std::optional<Figures> measure_start(const Subject& s, const std::string& path, const Durations& d,
                                      XConnection& x)
 {
     FrameArea screen(x);
     Figures f;
-    const std::unique_ptr<ChildProcess> started = start_drawn(path, screen, &f.startup_ms);
+    const std::unique_ptr<ChildProcess> started = start_drawn(path, s, screen, x, &f.startup_ms);
     if (!started) {
         return std::nullopt;
     }
     ChildProcess& child = *started;
-    if (which == Program::DEMO) {
-        // Drawn: more than one colour in its window.
-        const bool shown = wait_until(
-            [&] {
-                const auto panel = x.find_window("GLUI test");
-                const Image picture = panel ? x.capture(*panel) : Image{};
-                return std::any_of(picture.pixels.begin(), picture.pixels.end(),
-                                   [&](const Rgb& p) { return !(p == picture.pixels.front()); });
-            },
-            10s);
-        if (!shown) {
-            std::cerr << "the panel never showed\n";
-            return std::nullopt;
-        }
-    }
     sleep_for(d.warm_up + d.settle);
     f.hwm_mib = static_cast<double>(status_kib(child.pid(), "VmHWM")) / 1024;
     if (!child.running()) {
@@ -410,9 +437,9 @@ struct Row {
 };
 
 // Prints the table; true when every goal is met.
-bool print_table(const std::vector<Row>& rows, bool judged)
+bool print_table(const std::vector<Row>& rows, const std::string& floor_name, bool judged)
 {
-    std::cout << "| figure | demo | floor | demo / floor | goal | met |\n";
+    std::cout << "| figure | demo | " << floor_name << " | demo / floor | goal | met |\n";
     std::cout << "|---|---:|---:|---:|---|---|\n";
     bool all_met = true;
     for (const Row& r : rows) {
@@ -468,35 +495,40 @@ int main(int argc, char** argv)
     XInitThreads(); // the typing flood sends from a thread of its own
     use_private_display();
     XConnection x;
-    const std::string paths[] = {demo_path, floor_path};
     // One unmeasured start of each first, so that neither pays for cold
     // caches (the binaries, Mesa's shader cache) in the figures.
-    for (const auto& path : paths) {
+    const std::pair<std::string, std::vector<std::string>> warm_ups[] = {{demo_path, {}},
+                                                                         {floor_path, {"--panel", "1"}}};
+    for (const auto& [path, args] : warm_ups) {
         FrameArea screen(x);
         wait_until([&] { return !screen.shows_yellow(); }, 10s);
-        ChildProcess warm(path);
+        ChildProcess warm(path, args);
         wait_until([&] { return screen.shows_yellow(); }, 30s);
     }
 
-    // runs[0] and [1]: the demo and the floor, measured in full; [2] and
-    // [3]: the demo with its panel at scale 2 and the floor beside it,
-    // start-up and memory only.
-    std::vector<Figures> runs[4];
+    // The six runs of a round: the demo, the one-window floor and the
+    // design's two-window floor, measured in full; then the same three for
+    // start-up and memory only, the demo's panel and the floor's at scale 2.
+    enum { DEMO, ONE_WINDOW, TWO_WINDOWS, DEMO_2, ONE_WINDOW_2, TWO_WINDOWS_2, RUNS };
+    const Subject subjects[RUNS] = {
+        {Program::DEMO, "the demo", {}, "GLUI test", nullptr},
+        {Program::FLOOR, "the one-window floor", {}, "", nullptr},
+        {Program::FLOOR, "the two-window floor", {"--panel", "1"}, "GLUT floor panel", nullptr},
+        {Program::DEMO, "the demo at scale 2", {}, "GLUI test", "2"},
+        {Program::FLOOR, "the one-window floor", {}, "", nullptr},
+        {Program::FLOOR, "the two-window floor at scale 2", {"--panel", "2"}, "GLUT floor panel", nullptr},
+    };
+    std::vector<Figures> runs[RUNS];
     for (int round = 0; round < d.rounds; ++round) {
-        // Alternate the order so that drift over the run hits both alike.
-        for (int k = 0; k < 4; ++k) {
-            const int which = round % 2 == 0 ? k : 3 - k;
-            const bool demo = which % 2 == 0;
-            const bool scaled = which >= 2;
-            std::cerr << "round " << round + 1 << " of " << d.rounds << ": " << (demo ? "demo" : "floor")
-                      << (scaled ? " (start-up and memory, demo at scale 2)" : "") << "\n";
-            const Program program = demo ? Program::DEMO : Program::FLOOR;
-            if (scaled && demo) {
-                setenv("GLUI_SCALE", "2", 1);
-            }
-            const auto f = scaled ? measure_start(program, paths[which % 2], d, x)
-                                  : measure(program, paths[which % 2], d, x);
-            unsetenv("GLUI_SCALE");
+        // Alternate the order so that drift over the run hits all alike.
+        for (int k = 0; k < RUNS; ++k) {
+            const int which = round % 2 == 0 ? k : RUNS - 1 - k;
+            const Subject& subject = subjects[which];
+            const bool scaled = which >= DEMO_2;
+            std::cerr << "round " << round + 1 << " of " << d.rounds << ": " << subject.name
+                      << (scaled ? " (start-up and memory)" : "") << "\n";
+            const std::string& path = subject.program == Program::DEMO ? demo_path : floor_path;
+            const auto f = scaled ? measure_start(subject, path, d, x) : measure(subject, path, d, x);
             if (!f) {
                 return 1;
             }
@@ -516,7 +548,7 @@ int main(int argc, char** argv)
         }
         return median(v);
     };
-    // The median over the rounds of demo / floor, each round's pair measured
+    // The median over the rounds of demo / floor, each round's runs measured
     // back to back, so that the machine's drift cancels out.
     auto paired = [&](int demo, int floor, auto field) {
         std::vector<double> v;
@@ -526,37 +558,100 @@ int main(int argc, char** argv)
         return median(v);
     };
     auto at_most = [](double limit) { return [limit](double a, double b) { return a <= limit * b; }; };
+    // Against the design's floor: what a GLUT panel costs is the floor, and
+    // the goals are judged there.
+    const int floor = TWO_WINDOWS;
+    const int floor_2 = TWO_WINDOWS_2;
     const std::vector<Row> rows = {
-        {"start-up to first frame (ms)", med(0, &Figures::startup_ms), med(1, &Figures::startup_ms), 1,
-         "<= 1.10 x floor", at_most(1.10), paired(0, 1, &Figures::startup_ms)},
-        {"CPU while animating (% of a core)", 100 * med(0, &Figures::cpu_animating),
-         100 * med(1, &Figures::cpu_animating), 2, "<= 1.05 x floor", at_most(1.05),
-         paired(0, 1, &Figures::cpu_animating)},
-        {"CPU when stopped (% of a core)", 100 * med(0, &Figures::cpu_stopped),
-         100 * med(1, &Figures::cpu_stopped), 3, "<= 0.5", [](double a, double) { return a <= 0.5; }},
-        {"peak resident memory, VmHWM (MiB)", med(0, &Figures::hwm_mib), med(1, &Figures::hwm_mib), 1,
-         "<= 1.10 x floor", at_most(1.10), paired(0, 1, &Figures::hwm_mib)},
-        {"start-up, panel at scale 2 (ms)", med(2, &Figures::startup_ms), med(3, &Figures::startup_ms), 1,
-         "<= 1.15 x floor", at_most(1.15), paired(2, 3, &Figures::startup_ms)},
-        {"peak resident memory, panel at scale 2 (MiB)", med(2, &Figures::hwm_mib), med(3, &Figures::hwm_mib),
-         1, "<= 1.15 x floor", at_most(1.15), paired(2, 3, &Figures::hwm_mib)},
+        {"start-up until both windows drew (ms)", med(DEMO, &Figures::startup_ms),
+         med(floor, &Figures::startup_ms), 1, "<= 1.05 x floor", at_most(1.05),
+         paired(DEMO, floor, &Figures::startup_ms)},
+        {"CPU while animating (% of a core)", 100 * med(DEMO, &Figures::cpu_animating),
+         100 * med(floor, &Figures::cpu_animating), 2, "<= 1.02 x floor", at_most(1.02),
+         paired(DEMO, floor, &Figures::cpu_animating)},
+        {"CPU when stopped (% of a core)", 100 * med(DEMO, &Figures::cpu_stopped),
+         100 * med(floor, &Figures::cpu_stopped), 3, "<= 0.5", [](double a, double) { return a <= 0.5; }},
+        {"peak resident memory, VmHWM (MiB)", med(DEMO, &Figures::hwm_mib), med(floor, &Figures::hwm_mib), 1,
+         "<= 1.02 x floor", at_most(1.02), paired(DEMO, floor, &Figures::hwm_mib)},
+        {"start-up, panel at scale 2 (ms)", med(DEMO_2, &Figures::startup_ms),
+         med(floor_2, &Figures::startup_ms), 1, "<= 1.10 x floor", at_most(1.10),
+         paired(DEMO_2, floor_2, &Figures::startup_ms)},
+        {"peak resident memory, panel at scale 2 (MiB)", med(DEMO_2, &Figures::hwm_mib),
+         med(floor_2, &Figures::hwm_mib), 1, "<= 1.04 x floor", at_most(1.04),
+         paired(DEMO_2, floor_2, &Figures::hwm_mib)},
         {"one frame, display() + glFinish (us)",
          costs.at("demo_display"),
          costs.at("floor_display"),
          1,
          "",
          {}},
-        {"timer period, mean (ms)", med(0, &Figures::period_ms), med(1, &Figures::period_ms), 2, "100 +/- 2",
-         [](double a, double) { return std::fabs(a - 100) <= 2; }},
+        {"timer period, mean (ms)", med(DEMO, &Figures::period_ms), med(floor, &Figures::period_ms), 2,
+         "100 +/- 2", [](double a, double) { return std::fabs(a - 100) <= 2; }},
         // A tick at most one period late: two ticks at most 200 ms apart.
-        {"longest tick gap, typing flood at the panel (ms)", med(0, &Figures::flood_gap_ms), NAN, 1,
+        {"longest tick gap, typing flood at the panel (ms)", med(DEMO, &Figures::flood_gap_ms), NAN, 1,
          "<= 200 (within one tick)", [](double a, double) { return a <= 200; }},
+    };
+    // Against the main window alone: what the design (a panel in a GLUT
+    // window of its own) costs, shown and not judged.
+    const std::vector<Row> design_rows = {
+        {"start-up (ms)",
+         med(DEMO, &Figures::startup_ms),
+         med(ONE_WINDOW, &Figures::startup_ms),
+         1,
+         "",
+         {},
+         paired(DEMO, ONE_WINDOW, &Figures::startup_ms)},
+        {"CPU while animating (% of a core)",
+         100 * med(DEMO, &Figures::cpu_animating),
+         100 * med(ONE_WINDOW, &Figures::cpu_animating),
+         2,
+         "",
+         {},
+         paired(DEMO, ONE_WINDOW, &Figures::cpu_animating)},
+        {"peak resident memory, VmHWM (MiB)",
+         med(DEMO, &Figures::hwm_mib),
+         med(ONE_WINDOW, &Figures::hwm_mib),
+         1,
+         "",
+         {},
+         paired(DEMO, ONE_WINDOW, &Figures::hwm_mib)},
+        {"start-up, panel at scale 2 (ms)",
+         med(DEMO_2, &Figures::startup_ms),
+         med(ONE_WINDOW_2, &Figures::startup_ms),
+         1,
+         "",
+         {},
+         paired(DEMO_2, ONE_WINDOW_2, &Figures::startup_ms)},
+        {"peak resident memory, panel at scale 2 (MiB)",
+         med(DEMO_2, &Figures::hwm_mib),
+         med(ONE_WINDOW_2, &Figures::hwm_mib),
+         1,
+         "",
+         {},
+         paired(DEMO_2, ONE_WINDOW_2, &Figures::hwm_mib)},
+        {"the two-window floor's own start-up (ms)",
+         med(TWO_WINDOWS, &Figures::startup_ms),
+         med(ONE_WINDOW, &Figures::startup_ms),
+         1,
+         "",
+         {},
+         paired(TWO_WINDOWS, ONE_WINDOW, &Figures::startup_ms)},
+        {"the two-window floor's own memory (MiB)",
+         med(TWO_WINDOWS, &Figures::hwm_mib),
+         med(ONE_WINDOW, &Figures::hwm_mib),
+         1,
+         "",
+         {},
+         paired(TWO_WINDOWS, ONE_WINDOW, &Figures::hwm_mib)},
     };
     std::cout << "\n"
               << d.rounds << " round(s), medians; demo / floor: the median of the rounds' ratios; " << d.cpu
-              << " s per CPU figure, " << d.period << " s of timer per run\n\n";
+              << " s per CPU figure, " << d.period << " s of timer per run\n\n"
+              << "Against the design's floor (a main window and a GLUT panel window):\n\n";
     const bool judged = !quick;
-    const bool met = print_table(rows, judged);
+    const bool met = print_table(rows, "two-window floor", judged);
+    std::cout << "\nThe design's cost, against the one-window floor (not judged):\n\n";
+    print_table(design_rows, "one-window floor", false);
     if (judged && !met) {
         std::cerr << "a goal was missed\n";
         return 1;

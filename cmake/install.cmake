@@ -117,6 +117,13 @@ add_custom_command(OUTPUT ${demo_doc}/teapot-demo.6
 # without DESTDIR, as CMake writes them), and a complete install ends with
 # CMake writing it again, the files it did write. cpack's component install
 # writes install_manifest_program.txt, both times.
+#
+# The same first step makes the directories the install needs that are not
+# there yet and lists them, deepest first, in install_directories.txt, so
+# the README's uninstall can take them away too and leave the prefix as it
+# was: a directory that was there before (share/applications, say) is not
+# on it. Those an earlier install made stay on it while that install's
+# files are still in place, since this install then finds them there.
 set(demo_install_plan ${CMAKE_CURRENT_BINARY_DIR}/install-plan.cmake)
 install(CODE "include(\"${demo_install_plan}\")")
 # install(FILES) that also adds each file to the list written ahead.
@@ -156,11 +163,24 @@ demo_install_files(${CMAKE_INSTALL_MANDIR}/man6 ${demo_doc}/teapot-demo.6.gz)
 demo_install_files(${CMAKE_INSTALL_DATADIR}/doc/teapot-demo ${demo_doc}/copyright ${demo_doc}/changelog.Debian.gz)
 
 get_property(demo_planned_files DIRECTORY PROPERTY demo_planned_files)
-file(WRITE ${demo_install_plan} "# Written by cmake/install.cmake: the install's list of what it will write.
+file(WRITE ${demo_install_plan} "# Written by cmake/install.cmake: the install's lists of what it will write.
 set(planned \"${demo_planned_files}\")
-set(manifest install_manifest.txt)
+set(component \"\")
 if(CMAKE_INSTALL_COMPONENT)
-  set(manifest install_manifest_\${CMAKE_INSTALL_COMPONENT}.txt)
+  set(component _\${CMAKE_INSTALL_COMPONENT})
+endif()
+set(manifest \"${CMAKE_BINARY_DIR}/install_manifest\${component}.txt\")
+set(directories \"${CMAKE_BINARY_DIR}/install_directories\${component}.txt\")
+# The directories an earlier install made, while a file it wrote is still there.
+set(made \"\")
+if(EXISTS \"\${manifest}\" AND EXISTS \"\${directories}\")
+  file(STRINGS \"\${manifest}\" earlier_files)
+  foreach(path IN LISTS earlier_files)
+    if(EXISTS \"\$ENV{DESTDIR}\${path}\")
+      file(STRINGS \"\${directories}\" made)
+      break()
+    endif()
+  endforeach()
 endif()
 set(lines \"\")
 foreach(path IN LISTS planned)
@@ -168,8 +188,32 @@ foreach(path IN LISTS planned)
     set(path \"\${CMAKE_INSTALL_PREFIX}/\${path}\")
   endif()
   string(APPEND lines \"\${path}\\n\")
+  cmake_path(NORMAL_PATH path OUTPUT_VARIABLE dir)
+  cmake_path(GET dir PARENT_PATH dir)
+  set(missing \"\")
+  while(NOT EXISTS \"\$ENV{DESTDIR}\${dir}\")
+    list(APPEND missing \"\${dir}\")
+    cmake_path(GET dir PARENT_PATH dir)
+  endwhile()
+  # Made here and now, so every directory listed is there for the
+  # uninstall, however far the install gets; under a file none can be made,
+  # and the install fails there.
+  if(missing AND IS_DIRECTORY \"\$ENV{DESTDIR}\${dir}\")
+    foreach(dir IN LISTS missing)
+      file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${dir}\")
+    endforeach()
+    list(APPEND made \${missing})
+  endif()
 endforeach()
-file(WRITE \"${CMAKE_BINARY_DIR}/\${manifest}\" \"\${lines}\")
+file(WRITE \"\${manifest}\" \"\${lines}\")
+# Deepest first: a directory sorts after every directory it is inside.
+list(REMOVE_DUPLICATES made)
+list(SORT made ORDER DESCENDING)
+list(JOIN made \"\\n\" made)
+if(made)
+  string(APPEND made \"\\n\")
+endif()
+file(WRITE \"\${directories}\" \"\${made}\")
 ")
 
 set(CPACK_GENERATOR DEB)

@@ -1,6 +1,6 @@
-# The table of keys, controls and options (data/usage.txt, which says how it
-# is written) turned into what --help prints, the manual page's lists, or
-# README.md's tables.
+# The table of keys, controls, options, environment and windows
+# (data/usage.txt, which says how it is written) turned into what --help
+# prints, the manual page's lists, or README.md's tables.
 #
 # POSIX awk, run with LC_ALL=C:
 #   awk -v format=help -f cmake/usage.awk data/usage.txt       C++ header for --help
@@ -235,7 +235,8 @@ END {
     }
     if (format == "help") {
         print "// Made at build time by cmake/usage.awk from data/usage.txt, the one table of"
-        print "// the keys, controls and options: the part of --help that lists them."
+        print "// the keys, controls, options, environment and windows: the part of --help"
+        print "// that lists them."
         print "#pragma once"
         print ""
         printf "constexpr const char* USAGE_TABLES = R\"usage("

@@ -2,13 +2,25 @@
 // frame (a yellow wire teapot beside white axes with tick marks).
 #include "scene.h"
 
+#include "platform/window_size.h"
+
 #include <GL/glut.h>
 
 #include <cmath>
 
-#define DEFINE_SCENE_VARIABLE(type, name) type name = 0;
-SCENE_VARIABLES(DEFINE_SCENE_VARIABLE)
-#undef DEFINE_SCENE_VARIABLE
+int main_window = 0;
+int window_width = 0;
+int window_height = 0;
+int running = 0;
+int view_mode = 0;
+int speed = 0;
+double phase = 0.0;
+double distance = 0.0;
+double azimuth = 0.0;
+double elevation = 0.0;
+double teapot_x = 0.0;
+double teapot_y = 0.0;
+double teapot_z = 0.0;
 
 GLUI* panel = nullptr;
 GLUI_RadioGroup* view_radio = nullptr;
@@ -32,6 +44,9 @@ void reshape(int width, int height)
 {
     window_width = width;
     window_height = height;
+    // Past the renderer's limit a frame would crash it: GLUT is asked for
+    // a smaller window and calls reshape again with its size.
+    shrink_if_past_renderer_limit(width, height);
     glViewport(0, 0, width, height);
 
     // No matrix mode is ever selected: perspective and look-at both go onto
@@ -74,6 +89,9 @@ static void draw_axes()
 
 void display()
 {
+    if (!renderer_draws(window_width, window_height)) {
+        return; // the shrink that reshape asked for brings a frame of its own
+    }
     reshape(window_width, window_height);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 

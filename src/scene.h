@@ -30,32 +30,33 @@ constexpr double FIELD_OF_VIEW = 30.0; // vertical, degrees
 constexpr double NEAR_PLANE = 1.0;     // scene units in front of the eye
 constexpr double FAR_PLANE = 100.0;    // scene units in front of the eye
 
-// The scene's variables, each once: SCENE_VARIABLE(type, name) for each
-// makes its declaration here, its definition in scene.cpp (starting at 0)
-// and its place in the tests' copy of the scene (tests/support/snapshot.h).
-#define SCENE_VARIABLES(SCENE_VARIABLE)                                                                      \
-    SCENE_VARIABLE(int, main_window)   /* GLUT identifier of the main window */                              \
-    SCENE_VARIABLE(int, window_width)  /* last width given to reshape, pixels */                             \
-    SCENE_VARIABLE(int, window_height) /* last height given to reshape, pixels */                            \
-    SCENE_VARIABLE(int, running)       /* 1: the timer animates and redraws; 0: stopped */                   \
-    SCENE_VARIABLE(int, view_mode)     /* 0: 2D camera; 1: 3D orbit camera (panel live variable) */          \
-    SCENE_VARIABLE(int, speed)         /* degrees of phase per timer tick (panel live variable) */           \
-    SCENE_VARIABLE(double, phase)      /* animation phase, radians, grows without bound */                   \
-    SCENE_VARIABLE(double, distance)   /* orbit camera distance from the origin, scene units */              \
-    SCENE_VARIABLE(double, azimuth)    /* orbit angle in the x-y plane from +x, radians */                   \
-    SCENE_VARIABLE(double, elevation)  /* orbit angle above the x-y plane, radians */                        \
-    SCENE_VARIABLE(double, teapot_x)   /* teapot position, scene units; the timer moves it */                \
-    SCENE_VARIABLE(double, teapot_y)   /* stays TEAPOT_START_Y after init_scene, scene units */              \
-    SCENE_VARIABLE(double, teapot_z)   /* stays 0, scene units */
-
-#define DECLARE_SCENE_VARIABLE(type, name) extern type name;
-SCENE_VARIABLES(DECLARE_SCENE_VARIABLE)
-#undef DECLARE_SCENE_VARIABLE
+// The scene's variables, each once for the whole process and starting at 0.
+// The tests keep a copy of each (tests/support/snapshot.h), and
+// SceneState.SnapshotCopiesEveryVariableSceneHDeclares fails when one is
+// missing there.
+extern int main_window;   // GLUT identifier of the main window
+extern int window_width;  // last width given to reshape, pixels
+extern int window_height; // last height given to reshape, pixels
+extern int running;       // 1: the timer animates and redraws; 0: stopped
+extern int view_mode;     // 0: 2D camera; 1: 3D orbit camera (panel live variable)
+extern int speed;         // degrees of phase per timer tick (panel live variable)
+extern double phase;      // animation phase, radians, grows without bound
+extern double distance;   // orbit camera distance from the origin, scene units
+extern double azimuth;    // orbit angle in the x-y plane from +x, radians
+extern double elevation;  // orbit angle above the x-y plane, radians
+extern double teapot_x;   // teapot position, scene units; the timer moves it
+extern double teapot_y;   // stays TEAPOT_START_Y after init_scene, scene units
+extern double teapot_z;   // stays 0, scene units
 
 extern GLUI* panel;                 // the control panel window
 extern GLUI_RadioGroup* view_radio; // the 2D / 3D choice
 extern GLUI_Spinner* speed_spinner; // the speed spinner
 
-void init_scene();                   // starting values; the main window must be current
-void reshape(int width, int height); // viewport and camera; also the first step of a frame
-void display();                      // draws one frame into the visible buffer
+void init_scene(); // starting values; the main window must be current
+
+// Viewport and camera; also the first step of a frame. A size past what the
+// renderer draws asks GLUT for a smaller window.
+void reshape(int width, int height);
+// Draws one frame into the visible buffer; none at a size past what the
+// renderer draws.
+void display();

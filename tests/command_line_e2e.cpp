@@ -14,6 +14,9 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -201,6 +204,90 @@ TEST(CommandLine, OptionWithoutItsValueGivesOneLineAndStatusTwoBeforeOpeningADis
     }
 }
 
+// `text` with every run of blanks and line ends made one space, so a
+// statement is found however a page breaks its lines.
+std::string one_line(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        if (std::isspace(static_cast<unsigned char>(c)) != 0) {
+            if (!out.empty() && out.back() != ' ') {
+                out += ' ';
+            }
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The pages that state how the program ends, as a reader sees them: the
+// manual page rendered as man does it (plain ASCII, no hyphenation), the
+// troubleshooting page as it is written.
+std::string page_text(const std::string& page)
+{
+    if (page == "man") {
+        const ShellResult r =
+            run_shell("groff -man -dAD=l -rHY=0 -Tascii -P-cbou " + shell_quote(DEMO_MANUAL_PAGE) + " 2>&1");
+        return r.status == 0 ? one_line(r.output) : "groff failed: " + r.output;
+    }
+    return one_line(read_text(std::string(DEMO_SOURCE_DIR) + "/" + page));
+}
+
+// What a page says of how the program ends, and how it does end.
+struct StatedExit {
+    const char* name;
+    const char* args;      // after the program, on the test's display
+    int status;            // the status the program ends with
+    const char* said;      // part of what it prints on standard error, or ""
+    const char* page;      // "man" for the manual page, else a file of the tree
+    const char* statement; // what that page says of it, word for word
+};
+
+void PrintTo(const StatedExit& e, std::ostream* os)
+{
+    *os << e.name;
+}
+
+// The test's Xvfb, as most X servers, refuses indirect GLX contexts.
+const StatedExit STATED_EXITS[] = {
+    {"HelpOnTheManualPage", "--help", 0, "", "man", "0 after --help or --version"},
+    {"DisplayWithoutValue", "-display", 2, "teapot-demo: -display needs a value", "man",
+     "2 when -display or -geometry comes without its value"},
+    {"GeometryWithoutValue", "-geometry", 2, "teapot-demo: -geometry needs a value", "man",
+     "2 when -display or -geometry comes without its value"},
+    {"GeometryXCannotRead", "-geometry 10x", 2, "teapot-demo: bad -geometry", "man",
+     "and when -geometry is given a value X cannot read"},
+    {"DisplayThatCannotOpen", "-display :2147483647", 1, "failed to open display", "man",
+     "freeglut ends the program with status 1 when it cannot open the display"},
+    {"IndirectOnTheManualPage", "-indirect", 1, "", "man",
+     "status 1 when it cannot open the display or create a window (as with -indirect on an X server that "
+     "refuses indirect rendering)"},
+    {"IndirectInTroubleshooting", "-indirect", 1,
+     "): Unable to create OpenGL 1.0 context (flags 0, profile 0)\n", "docs/troubleshooting.md",
+     "ends at once with status 1 after freeglut's one line, `freeglut (teapot-demo): Unable to create OpenGL "
+     "1.0 context (flags 0, profile 0)`"},
+};
+
+class StatedExitStatus : public testing::TestWithParam<StatedExit> {};
+
+TEST_P(StatedExitStatus, IsTheOneThePagesGive)
+{
+    const StatedExit& e = GetParam();
+    // A deadline in case an X server takes what this one refuses and the
+    // program opens its windows; it is then killed, which the status says.
+    const ShellResult r =
+        run_shell("timeout -s KILL 60 " + shell_quote(DEMO_BINARY) + " " + e.args + " 2>&1 >/dev/null");
+    EXPECT_NE(r.status, 128 + SIGKILL) << "still running after 60 s: " << e.args;
+    EXPECT_EQ(r.status, e.status) << r.output;
+    EXPECT_NE(r.output.find(e.said), std::string::npos) << "it printed instead:\n" << r.output;
+    EXPECT_NE(page_text(e.page).find(e.statement), std::string::npos)
+        << e.page << " no longer says: " << e.statement;
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, StatedExitStatus, testing::ValuesIn(STATED_EXITS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A value whose numbers X holds, but whose window freeglut would place
 // beyond the 16 bits X keeps for a place once it has worked a "-" offset
 // out from the screen's far edge: X would wrap it elsewhere. Said with the
@@ -305,6 +392,36 @@ TEST_P(GeometryOffScreen, IsSaidOnceAndTheProgramRunsUntilExit)
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, GeometryOffScreen, testing::ValuesIn(OFF_SCREEN),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A size past what the renderer draws is cut before the window opens (to
+// 5760x5760 at most: no more pixels than an 8K screen), and the window is
+// judged where it opens at that size: 8000 pixels from x = -6000 would
+// reach onto the screen, the 5760 it opens at do not.
+TEST(CommandLine, WindowCutToTheRendererIsSaidOffTheScreenAtTheSizeItOpens)
+{
+    const ScratchDir scratch;
+    const std::string err_path = (scratch.path() / "stderr").string();
+    ChildProcess process(DEMO_BINARY, {"-geometry", "8000x8000+-6000+0"}, err_path);
+    XConnection x;
+    ASSERT_TRUE(x.wait_for_window("GLUI test", SHOW_DEADLINE).has_value())
+        << "no panel; the program " << (process.running() ? "runs" : "ended");
+    const std::vector<std::string> lines = program_lines(read_text(err_path));
+    int width = 0;
+    int height = 0;
+    for (const std::string& line : lines) {
+        const auto at = line.find("; shrinking it to ");
+        if (at != std::string::npos) {
+            EXPECT_EQ(std::sscanf(line.c_str() + at + 18, "%dx%d", &width, &height), 2) << line;
+        }
+    }
+    ASSERT_GT(width, 0) << "no shrinking line: " << read_text(err_path);
+    ASSERT_LE(width, 6000) << "a renderer that draws this much leaves the window on the screen";
+    const std::string said = "teapot-demo: the " + std::to_string(width) + "x" + std::to_string(height) +
+                             " main window at -6000+0 lies wholly outside the " +
+                             std::to_string(SCREEN_WIDTH) + "x" + std::to_string(SCREEN_HEIGHT) + " screen";
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), said), 1) << read_text(err_path);
+    EXPECT_TRUE(process.running());
+}
 
 // --help, the manual page and README give the Speed range from the one
 // table; it must be the range the program's spinner keeps.
@@ -487,7 +604,8 @@ TEST(CommandLine, HelpPrintsTheUsageAndExitsZeroWithoutADisplay)
             << "the usage does not list " << name;
     }
     for (const char* word :
-         {"Esc, Q, q", "Page Up", "Start / Stop", "-geometry WxH+X+Y", "-iconic", "--version"}) {
+         {"Esc, Q, q", "Page Up", "Start / Stop", "-geometry WxH+X+Y", "-iconic", "--version", "GLUI_SCALE",
+          "Xft.dpi", "\"GLUI test\", the panel", "close button"}) {
         EXPECT_NE(out.output.find(word), std::string::npos) << "the usage does not mention " << word;
     }
     const ShellResult err = run_without_display("--help", STDERR_ONLY);

@@ -33,7 +33,7 @@ class Focus : public testing::Test {
         ASSERT_TRUE(demo.wait_until_shown());
         // Mapped first, then fitted to its controls at the desktop's scale.
         ASSERT_TRUE(wait_for_scaled_panel(demo, factor));
-        ASSERT_TRUE(sized_for_scale(demo.x.geometry(demo.panel_window), factor));
+        ASSERT_TRUE(sized_for_scale(demo.x.geometry(demo.panel_window), demo.layout.read(), factor));
         ASSERT_TRUE(moves()) << "the teapot does not move at the start";
     }
 

@@ -337,7 +337,7 @@ TEST_P(DamagedFont, PanelOpensWithTextAndExitEndsIt)
     own_fonts.reset();
     ASSERT_TRUE(demo->wait_until_shown());
     ASSERT_TRUE(wait_for_scaled_panel(*demo, c.scale));
-    EXPECT_TRUE(sized_for_scale(demo->x.geometry(demo->panel_window), c.scale));
+    EXPECT_TRUE(sized_for_scale(demo->x.geometry(demo->panel_window), demo->layout.read(), c.scale));
     const double text = text_height(demo->panel_picture(), demo->controls.start_stop, TEXT_INSET * c.scale);
     EXPECT_GT(text, MIN_TEXT * c.scale) << "no text on Start / Stop";
     EXPECT_LT(text, MAX_TEXT * c.scale) << "giant text on Start / Stop";

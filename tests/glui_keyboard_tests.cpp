@@ -9,7 +9,7 @@
 #include <algorithm>
 
 // What the pointer does before the keys.
-enum class ClickFirst { nothing, start, radio_2d };
+enum class ClickFirst { nothing, start, radio_2d, speed_up, speed_down };
 
 // The controls a case walks the focus to, by name rather than by a count of
 // Tabs, which a control added to the panel would change.
@@ -154,12 +154,36 @@ INSTANTIATE_TEST_SUITE_P(
                 1,
                 ClickFirst::start},
         KeyCase{"space_after_a_click_on_a_radio", {XK_space}, {ID_VIEW_MODE}, 0, ClickFirst::radio_2d},
+        // An arrow of the spinner leaves the focus on its field: the arrow
+        // keys step it, Tab goes on from it.
+        KeyCase{"down_after_a_click_on_the_up_arrow", {XK_Down}, {ID_SPEED}, 1, ClickFirst::speed_up},
+        KeyCase{"up_after_a_click_on_the_down_arrow", {XK_Up}, {ID_SPEED}, 1, ClickFirst::speed_down},
+        KeyCase{"tab_after_a_click_on_an_arrow",
+                {tab_to(Stop::exit), XK_Return},
+                {ID_EXIT},
+                1,
+                ClickFirst::speed_up},
+        KeyCase{"shift_tab_after_a_click_on_an_arrow",
+                {back_to(Stop::radio_2d), XK_space},
+                {ID_VIEW_MODE},
+                0,
+                ClickFirst::speed_down},
         // freeglut reports Caps Lock as Shift: Tab still goes forward, from
         // nothing to the first control, never backwards onto Exit.
         KeyCase{
             "caps_lock_tab_space", {XK_Caps_Lock, tab_to(Stop::start_stop), XK_space}, {ID_START_STOP}, 1},
         KeyCase{
             "caps_lock_tab_tab_space", {XK_Caps_Lock, tab_to(Stop::radio_2d), XK_space}, {ID_VIEW_MODE}, 0},
+        // A lock's key (tapped: on, or off again if it was on) leaves
+        // Shift+Tab going backwards.
+        KeyCase{"num_lock_shift_tab_from_3d",
+                {XK_Num_Lock, tab_to(Stop::radio_3d), BACK, XK_space},
+                {ID_VIEW_MODE},
+                0},
+        KeyCase{"caps_lock_shift_tab_from_3d",
+                {XK_Caps_Lock, tab_to(Stop::radio_3d), BACK, XK_space},
+                {ID_VIEW_MODE},
+                0},
         KeyCase{"no_focus_yet", {XK_space, XK_Return}, {}, 1}),
     [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
@@ -169,13 +193,18 @@ TEST_P(KeyboardTest, KeysActivateTheFocusedControl)
     int at = NO_FOCUS;
     if (c.click == ClickFirst::start) {
         click(start); // Tab then goes on from the clicked control
-        ASSERT_TRUE(wait([] { return !calls.empty(); }));
+        ASSERT_TRUE(wait("the click's callback", [] { return !calls.empty(); }));
         at = stop_index(start);
     } else if (c.click == ClickFirst::radio_2d) {
         click(r2d);
-        ASSERT_TRUE(wait([] { return !calls.empty(); }));
+        ASSERT_TRUE(wait("the click's callback", [] { return !calls.empty(); }));
         radio->set_int_val(1); // back to 3D, so that Space on 2D changes it again
         at = stop_index(r2d);
+    } else if (c.click == ClickFirst::speed_up || c.click == ClickFirst::speed_down) {
+        click(spinner, c.click == ClickFirst::speed_up ? Part::spinner_up : Part::spinner_down);
+        ASSERT_TRUE(
+            wait("the arrow click's step", [] { return !calls.empty(); })); // stepped, away from either end
+        at = stop_index(spinner);
     }
     calls.clear();
     for (const Key& k : c.keys) {
@@ -199,13 +228,16 @@ TEST_F(KeyboardEditTest, TypingEditsTheFocusedSpinner)
     watched = &speed;
     tabs_to(spinner);
     type("7\n");
-    ASSERT_TRUE(wait([&] { return speed == 7; }));
+    ASSERT_TRUE(wait("the speed to be 7", [&] { return speed == 7; }));
     type("3\n"); // still focused, no longer editing: typing starts again
-    ASSERT_TRUE(wait([&] { return speed == 3; }));
-    type(std::to_string(SPEED_MAX + 2) + "\t"); // clamped, and Tab leaves for Exit
-    ASSERT_TRUE(wait([&] { return speed == SPEED_MAX; }));
+    ASSERT_TRUE(wait("the speed to be 3", [&] { return speed == 3; }));
+    type(std::to_string(SPEED_MAX + 2) + "\t"); // clamped, and Tab leaves for the next stop
+    ASSERT_TRUE(wait("the speed to be SPEED_MAX", [&] { return speed == SPEED_MAX; }));
+    for (int at = stop_index(spinner) + 1; at < stop_index(exit_button); ++at) {
+        tap(XK_Tab); // on to Exit, past whatever the program has between
+    }
     tap(XK_space);
-    ASSERT_TRUE(wait([] { return !calls.empty() && calls.back().id == ID_EXIT; }));
+    ASSERT_TRUE(wait("Exit's callback", [] { return !calls.empty() && calls.back().id == ID_EXIT; }));
     ASSERT_EQ(call_ids(), (std::vector<int>{ID_SPEED, ID_SPEED, ID_SPEED, ID_EXIT}));
     EXPECT_EQ(calls[0].live, 7);
     EXPECT_EQ(calls[1].live, 3);
@@ -302,7 +334,7 @@ TEST_F(KeyboardEditTest, ShiftTabLeavesTheFieldWithItsValueSet)
     tabs_to(spinner);
     type("8");
     tap(BACK); // to the stop before the field
-    ASSERT_TRUE(wait([&] { return speed == 8; }));
+    ASSERT_TRUE(wait("the speed to be 8", [&] { return speed == 8; }));
     for (int i = stop_index(spinner) - 1; i > stop_index(r2d); --i) {
         tap(BACK); // on to 2D
     }
@@ -369,7 +401,7 @@ TEST_F(KeyboardEditTest, KeysTypedInThePanelNeverReachTheMainWindow)
     x.focus(*main_x);
     x.move_pointer(*main_x, 10, 10);
     x.tap(XK_a);
-    EXPECT_TRUE(wait([] { return main_window_keys == 1; }));
+    EXPECT_TRUE(wait("the main window's key handler", [] { return main_window_keys == 1; }));
 }
 
 TEST_F(KeyboardEditTest, FocusHighlightIsShownWithoutFurtherEvents)
@@ -379,7 +411,7 @@ TEST_F(KeyboardEditTest, FocusHighlightIsShownWithoutFurtherEvents)
     tabs_to(exit_button);
     EXPECT_TRUE(wait_for_change(exit_rect, unfocused));
     tabs(1); // round to Start / Stop: Exit looks as before
-    EXPECT_TRUE(wait([&] { return pixels(exit_rect) == unfocused; }));
+    EXPECT_TRUE(wait("Exit to look unfocused again", [&] { return pixels(exit_rect) == unfocused; }));
 }
 
 // A flood of keys, all queued before the panel reads any: every press and
@@ -392,7 +424,7 @@ TEST_F(KeyboardEditTest, FloodOfKeysIsHandledInOrder)
         type("9\b");
     }
     type("7\n");
-    ASSERT_TRUE(wait([&] { return speed == 7; }));
+    ASSERT_TRUE(wait("the speed to be 7", [&] { return speed == 7; }));
     ASSERT_TRUE(click_exit_and_wait());
     EXPECT_EQ(call_ids(), (std::vector<int>{ID_SPEED, ID_EXIT}));
 
@@ -403,7 +435,7 @@ TEST_F(KeyboardEditTest, FloodOfKeysIsHandledInOrder)
     for (int i = 0; i < PRESSES; ++i) {
         tap(XK_space);
     }
-    ASSERT_TRUE(wait([&] { return calls.size() >= PRESSES; }));
+    ASSERT_TRUE(wait("a callback for each press", [&] { return calls.size() >= PRESSES; }));
     ASSERT_TRUE(click_exit_and_wait());
     EXPECT_EQ(call_ids(), [] {
         std::vector<int> ids(PRESSES, ID_START_STOP);

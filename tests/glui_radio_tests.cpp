@@ -24,7 +24,7 @@ TEST_F(RadioTest, ClickOnAnotherButtonCallsBackAfterWritingTheLiveVariable)
     watched = &view_mode;
     ASSERT_EQ(radio->get_int_val(), 1);
     click(r2d);
-    ASSERT_TRUE(wait([] { return !calls.empty(); }));
+    ASSERT_TRUE(wait("the click's callback", [] { return !calls.empty(); }));
     EXPECT_EQ(calls[0].id, ID_VIEW_MODE);
     EXPECT_EQ(calls[0].live, 0);
     EXPECT_EQ(radio->get_int_val(), 0);
@@ -58,7 +58,8 @@ TEST_F(RadioTest, SetIntValRedrawsWithoutCallingBack)
     EXPECT_EQ(view_mode, 0);
     EXPECT_EQ(radio->get_int_val(), 0);
     // Nothing but the redisplay the call posted draws the panel here.
-    ASSERT_TRUE(wait([&] { return pixels(circle(r2d)) == dot_on && pixels(circle(r3d)) == dot_off; }));
+    ASSERT_TRUE(wait("the dot to move back to 2D",
+                     [&] { return pixels(circle(r2d)) == dot_on && pixels(circle(r3d)) == dot_off; }));
     ASSERT_TRUE(click_exit_and_wait());
     EXPECT_EQ(call_ids(), (std::vector<int>{ID_EXIT}));
 }

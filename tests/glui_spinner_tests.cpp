@@ -48,7 +48,7 @@ TEST_F(SpinnerTest, SetIntValRedrawsTheField)
     spinner->set_int_val(9);
     ASSERT_TRUE(wait_for_change(field, five));
     spinner->set_int_val(5);
-    ASSERT_TRUE(wait([&] { return pixels(field) == five; }));
+    ASSERT_TRUE(wait("the field to show 5 again", [&] { return pixels(field) == five; }));
 }
 
 TEST_F(SpinnerTest, NewLimitsClampTheCurrentValue)
@@ -123,7 +123,7 @@ TEST_F(SpinnerTest, TypedTextIsCommittedByEnter)
         click(spinner, Part::spinner_field);
         type(std::string(c.typed) + "\n");
         if (c.expected != 5) {
-            ASSERT_TRUE(wait([&] { return spinner->get_int_val() == c.expected; }));
+            ASSERT_TRUE(wait("the typed value", [&] { return spinner->get_int_val() == c.expected; }));
         }
         ASSERT_TRUE(click_exit_and_wait());
         EXPECT_EQ(spinner->get_int_val(), c.expected);
@@ -142,7 +142,7 @@ TEST_F(SpinnerTest, LeavingTheFieldCommitsIt)
     // Tab to the next control, or a click on another one.
     click(spinner, Part::spinner_field);
     type("8\t");
-    ASSERT_TRUE(wait([&] { return spinner->get_int_val() == 8; }));
+    ASSERT_TRUE(wait("the spinner to hold 8", [&] { return spinner->get_int_val() == 8; }));
     click(spinner, Part::spinner_field);
     type("2");
     click(start);
@@ -158,11 +158,13 @@ TEST_F(SpinnerTest, HeldArrowRepeatsUntilReleased)
     spinner->set_int_val(0);
     EXPECT_FALSE(glui_testing::repeat_timer_pending(panel));
     hold(Part::spinner_up);
-    ASSERT_TRUE(wait([&] { return spinner->get_int_val() >= 4; }));
+    ASSERT_TRUE(wait("the held arrow's repeat to reach 4", [&] { return spinner->get_int_val() >= 4; }));
     x.button(1, false);
-    ASSERT_TRUE(wait([&] { return !glui_testing::repeat_timer_pending(panel); }));
+    ASSERT_TRUE(
+        wait("the repeat timer to run out", [&] { return !glui_testing::repeat_timer_pending(panel); }));
     const int reached = spinner->get_int_val();
-    EXPECT_FALSE(wait([&] { return spinner->get_int_val() != reached; }, 500ms));
+    EXPECT_FALSE(wait(
+        "a step after the arrow was let go", [&] { return spinner->get_int_val() != reached; }, 500ms));
     ASSERT_EQ(calls.size(), static_cast<size_t>(reached));
     for (int i = 0; i < reached; ++i) {
         EXPECT_EQ(calls[i].id, ID_SPEED);
@@ -174,17 +176,21 @@ TEST_F(SpinnerTest, HeldArrowStopsAtTheLimitAndOffTheArrow)
 {
     spinner->set_int_val(SPEED_MAX - 2);
     hold(Part::spinner_up);
-    ASSERT_TRUE(wait([&] { return spinner->get_int_val() == SPEED_MAX; }));
+    ASSERT_TRUE(wait("the spinner to reach SPEED_MAX", [&] { return spinner->get_int_val() == SPEED_MAX; }));
     // Held at the limit: no more steps and no more callbacks.
-    EXPECT_FALSE(wait([&] { return calls.size() > 2; }, 500ms));
+    EXPECT_FALSE(wait(
+        "a callback at the limit", [&] { return calls.size() > 2; }, 500ms));
     spinner->set_int_val(5);
     const Box field = rect(spinner, Part::spinner_field);
     x.move_pointer(xwin, centre_x(field), centre_y(field));
-    EXPECT_FALSE(wait([&] { return spinner->get_int_val() != 5; }, 500ms));
+    EXPECT_FALSE(wait(
+        "a step with the pointer off the arrow", [&] { return spinner->get_int_val() != 5; }, 500ms));
     move_to(spinner, Part::spinner_up);
-    EXPECT_TRUE(wait([&] { return spinner->get_int_val() > 5; }));
+    EXPECT_TRUE(
+        wait("a step with the pointer back on the arrow", [&] { return spinner->get_int_val() > 5; }));
     x.button(1, false);
-    ASSERT_TRUE(wait([&] { return !glui_testing::repeat_timer_pending(panel); }));
+    ASSERT_TRUE(
+        wait("the repeat timer to run out", [&] { return !glui_testing::repeat_timer_pending(panel); }));
 }
 
 TEST_F(SpinnerTest, InitialValueComesFromTheLiveVariable)

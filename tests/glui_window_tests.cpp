@@ -17,7 +17,9 @@ class WindowTest : public PanelTest {
     long settled_frame_count()
     {
         long frames = glui_testing::frame_count(panel);
-        for (int i = 0; i < 20 && wait([&] { return glui_testing::frame_count(panel) != frames; }, 300ms);
+        for (int i = 0;
+             i < 20 && wait(
+                           "a frame", [&] { return glui_testing::frame_count(panel) != frames; }, 300ms);
              ++i) {
             frames = glui_testing::frame_count(panel);
         }
@@ -115,7 +117,7 @@ TEST_F(WindowTest, GrowsForWideLabelsAndLaterControls)
     GLUI_RadioGroup* g = panel->add_radiogroup();
     GLUI_RadioButton* long_choice = panel->add_radiobutton_to_group(g, "A radio button with a long name too");
     GLUI_Spinner* s = panel->add_spinner("A spinner with a long label");
-    ASSERT_TRUE(wait([&] {
+    ASSERT_TRUE(wait("the panel to grow round the controls added", [&] {
         glui_testing::Rect r;
         return panel_size().h > before.h && glui_testing::control_rect(panel, s, &r);
     }));
@@ -128,7 +130,8 @@ TEST_F(WindowTest, UntouchedPanelRunsNoFrames)
     build_demo_panel();
     show();
     const long frames = settled_frame_count();
-    EXPECT_FALSE(wait([&] { return glui_testing::frame_count(panel) != frames; }, 1s));
+    EXPECT_FALSE(wait(
+        "a frame of an untouched panel", [&] { return glui_testing::frame_count(panel) != frames; }, 1s));
     EXPECT_FALSE(glui_testing::repeat_timer_pending(panel));
     move_to(start);
     EXPECT_TRUE(wait_for_drawn(frames));
@@ -248,11 +251,13 @@ TEST_F(WindowTest, TwoPanelsKeepTheirOwnControls)
     GLUI_Button* other = second->add_button("Other", 7, record_call);
     // Its window opens as GLUT's loop next turns.
     std::optional<Window> second_x;
-    ASSERT_TRUE(wait([&] { return (second_x = x.find_window("glui second panel")).has_value(); }));
+    ASSERT_TRUE(wait("the second panel's window",
+                     [&] { return (second_x = x.find_window("glui second panel")).has_value(); }));
     glui_testing::Rect r;
-    ASSERT_TRUE(wait([&] { return glui_testing::control_rect(second, other, &r); }));
+    ASSERT_TRUE(wait("the second panel's button to be drawn",
+                     [&] { return glui_testing::control_rect(second, other, &r); }));
     x.click(*second_x, centre_x(to_box(r)), centre_y(to_box(r)));
-    ASSERT_TRUE(wait([] { return !calls.empty(); }));
+    ASSERT_TRUE(wait("the second panel's button's callback", [] { return !calls.empty(); }));
     click(spinner, Part::spinner_down);
     panel = first;
     xwin = first_x;

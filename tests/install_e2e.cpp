@@ -1,7 +1,9 @@
 // The install rules with the README's install and uninstall lines, on this
 // build tree in a scratch root instead of /: in either order with the
-// package, and an install that fails halfway, the uninstall by the manifest
-// must take exactly what the install wrote and no file of the package.
+// package, into a prefix that held other things, twice over, and an install
+// that fails halfway, the uninstall by the two lists must take exactly what
+// the install wrote and made, no file of the package and nothing that was
+// there before: the prefix is left as it was.
 #include "shell.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +12,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -25,6 +29,8 @@ constexpr const char* README_BUILD_DIR = "build/release";
 constexpr const char* INSTALL = "cmake --install build/release";
 constexpr const char* PACK = "cd build/release && cpack";
 constexpr const char* UNINSTALL = R"(xargs -d '\n' rm -f < build/release/install_manifest.txt)";
+constexpr const char* UNINSTALL_DIRECTORIES =
+    R"(xargs -r -d '\n' rmdir --ignore-fail-on-non-empty < build/release/install_directories.txt)";
 
 // `line` with the README's build directory replaced by `build`.
 std::string on_build(const std::string& line, const fs::path& build)
@@ -32,6 +38,26 @@ std::string on_build(const std::string& line, const fs::path& build)
     std::string out = line;
     const auto at = out.find(README_BUILD_DIR);
     return out.replace(at, std::string(README_BUILD_DIR).size(), shell_quote(build.string()));
+}
+
+// Everything under `dir`, files and directories, and `dir` itself while it
+// is there, by full path.
+std::set<std::string> entries_under(const fs::path& dir)
+{
+    std::set<std::string> entries;
+    if (fs::exists(dir)) {
+        entries.insert(dir.string());
+        for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+            entries.insert(entry.path().string());
+        }
+    }
+    return entries;
+}
+
+// The README's uninstall, both lines, on `build`.
+ShellResult uninstall(const fs::path& build)
+{
+    return run_shell(on_build(UNINSTALL, build) + " && " + on_build(UNINSTALL_DIRECTORIES, build));
 }
 
 // Every file (not directory) under `dir`, by its full path.
@@ -97,7 +123,7 @@ TEST(ReadmeInstall, TheReadmeGivesTheseSteps)
 {
     std::ifstream in(DEMO_SOURCE_DIR "/README.md");
     const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (const char* line : {INSTALL, PACK, UNINSTALL}) {
+    for (const char* line : {INSTALL, PACK, UNINSTALL, UNINSTALL_DIRECTORIES}) {
         EXPECT_NE(readme.find(line), std::string::npos) << "README.md no longer says: " << line;
     }
 }
@@ -147,15 +173,90 @@ TEST_P(ReadmeInstall, UninstallRemovesWhatTheInstallWroteAndNoFileOfThePackage)
                     << text.str();
             }
             EXPECT_EQ(listed_set, installed) << "the manifest is not the list of what the install wrote";
-            const ShellResult r = run_shell(on_build(UNINSTALL, build));
+            const ShellResult r = uninstall(build);
             ASSERT_EQ(r.status, 0) << r.output;
         }
     }
-    EXPECT_EQ(files_under(prefix), std::set<std::string>{}) << "left behind under " << prefix;
+    // The prefix was not there before the install, and the package has
+    // nothing under it.
+    EXPECT_EQ(entries_under(prefix), std::set<std::string>{}) << "left behind under " << prefix;
     for (const auto& file : packaged) {
         EXPECT_TRUE(fs::exists(file)) << "the uninstall removed the package's " << file;
     }
 }
+
+// What a prefix holds before the install: directories (some empty) and
+// files of other programs, which the uninstall must leave as they were.
+struct Prefix {
+    const char* name;
+    std::vector<const char*> directories;
+    std::vector<const char*> files;
+    int installs; // README installs one after another, before the uninstall
+    // After the uninstall, the menu cache refreshed as the .deb's install and
+    // removal have desktop-file-utils do it, over every applications
+    // directory of XDG_DATA_DIRS (/usr/local/share among them): it writes a
+    // mimeinfo.cache into any there is, an empty one left behind too.
+    bool then_package = false;
+};
+
+void PrintTo(const Prefix& p, std::ostream* os)
+{
+    *os << p.name;
+}
+
+const Prefix PREFIXES[] = {
+    {"HoldingAnotherMenuEntryAndEmptyDirectories",
+     {"bin", "share/man/man6", "share/icons/hicolor/48x48/apps", "share/doc"},
+     {"share/applications/other.desktop", "share/metainfo/other.metainfo.xml"},
+     1},
+    {"Empty", {}, {}, 1},
+    {"EmptyThenThePackagesMenuCache", {}, {}, 1, true},
+    {"InstalledTwiceOverAnotherMenuEntry", {"share/man"}, {"share/applications/other.desktop"}, 2},
+};
+
+class PrefixAsItWas : public testing::TestWithParam<Prefix> {};
+
+TEST_P(PrefixAsItWas, AfterTheReadmesInstallAndUninstall)
+{
+    const ScratchDir scratch("install-e2e");
+    const fs::path prefix = scratch.path() / "usr/local";
+    const fs::path build = DEMO_BUILD_DIR;
+    const BuildTreeLock lock(build);
+    fs::create_directories(prefix);
+    for (const char* dir : GetParam().directories) {
+        fs::create_directories(prefix / dir);
+    }
+    for (const char* file : GetParam().files) {
+        fs::create_directories((prefix / file).parent_path());
+        std::ofstream(prefix / file) << "another program's\n";
+    }
+    const std::set<std::string> before = entries_under(scratch.path());
+
+    for (int i = 0; i < GetParam().installs; ++i) {
+        const ShellResult r =
+            run_shell(on_build(INSTALL, build) + " --prefix " + shell_quote(prefix.string()));
+        ASSERT_EQ(r.status, 0) << r.output;
+    }
+    ASSERT_TRUE(fs::exists(prefix / "share/applications/teapot-demo.desktop")) << "nothing installed";
+    const ShellResult r = uninstall(build);
+    ASSERT_EQ(r.status, 0) << r.output;
+    if (GetParam().then_package) {
+        const ShellResult cache = run_shell("XDG_DATA_DIRS=" + shell_quote((prefix / "share").string()) +
+                                            " update-desktop-database -q");
+        ASSERT_NE(cache.status, 127) << "no update-desktop-database (package desktop-file-utils)";
+    }
+
+    const std::set<std::string> after = entries_under(scratch.path());
+    std::vector<std::string> left;
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(left));
+    std::vector<std::string> gone;
+    std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(gone));
+    EXPECT_EQ(left, std::vector<std::string>{}) << "left behind under " << prefix;
+    EXPECT_EQ(gone, std::vector<std::string>{}) << "removed, though there before the install";
+}
+
+INSTANTIATE_TEST_SUITE_P(Prefixes, PrefixAsItWas, testing::ValuesIn(PREFIXES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // An install that stops halfway (here at share/doc, which is a file) has
 // written its list ahead, so the uninstall takes what it had copied.
@@ -173,9 +274,11 @@ TEST(ReadmeInstall, UninstallRemovesWhatAFailedInstallWrote)
     ASSERT_NE(r.status, 0) << "the install went through a file where a directory must be:\n" << r.output;
     const std::set<std::string> written = files_under(prefix);
     ASSERT_GT(written.size(), 5U) << "the install stopped before it copied anything:\n" << r.output;
-    const ShellResult removed = run_shell(on_build(UNINSTALL, build));
+    const ShellResult removed = uninstall(build);
     ASSERT_EQ(removed.status, 0) << removed.output;
-    EXPECT_EQ(files_under(prefix), std::set<std::string>{blocker.string()}) << "left behind under " << prefix;
+    EXPECT_EQ(entries_under(prefix),
+              (std::set<std::string>{prefix.string(), blocker.parent_path().string(), blocker.string()}))
+        << "left behind under " << prefix;
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, ReadmeInstall, testing::ValuesIn(ORDERS),

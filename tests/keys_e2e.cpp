@@ -1,9 +1,10 @@
 // Keys and mouse clicks in the main window of the built program, sent as
 // real X input: the camera keys move the axes where the orbit camera puts
 // them, r switches between the 3D and 2D views, and everything else is
-// ignored. (r and the panel's radio group: panel_e2e.)
+// ignored, with locks on too. (r and the panel's radio group: panel_e2e.)
 #include "demo.h"
 #include "scene.h"
+#include "x_locks.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -137,4 +138,71 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, IgnoredInputs,
                          testing::Values(key("CapitalR", XK_R), key("LetterA", XK_a), key("Home", XK_Home),
                                          key("F1", XK_F1), click("LeftButton", 1), click("MiddleButton", 2),
                                          click("RightButton", 3), click("WheelUp", 4), click("WheelDown", 5)),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct LockedKeysCase {
+    const char* name;
+    unsigned locks;
+    unsigned long quit; // the quit key tried last
+};
+
+void PrintTo(const LockedKeysCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class KeysUnderLocks : public testing::TestWithParam<LockedKeysCase> {
+  protected:
+    // Locks off again for a case after this one in the same display.
+    void TearDown() override
+    {
+        XConnection x;
+        set_locks(x, 0, CHANGE_DEADLINE);
+    }
+};
+
+// The locks turned on by their keys in the main window, then its keys: the
+// camera keys as without locks; r switches the view, except with Caps Lock
+// on, where the key types R, which does nothing (case matters); Esc, or q
+// (Q under Caps Lock), quits.
+TEST_P(KeysUnderLocks, WorkAsWithout)
+{
+    const LockedKeysCase& c = GetParam();
+    Demo demo;
+    ASSERT_TRUE(demo.wait_until_shown());
+    ASSERT_TRUE(set_locks(demo.x, c.locks, CHANGE_DEADLINE));
+    for (unsigned long key : {XK_Right, XK_Right, XK_Right, XK_Up, XK_Up, XK_Up}) {
+        demo.tap_main(key);
+    }
+    for (int i = 0; i < 5; ++i) {
+        demo.tap_main(XK_Page_Up);
+    }
+    ASSERT_TRUE(wait_for_camera(demo, orbit(55, 75, 40))) << "the camera keys with " << lock_names(c.locks);
+    const bool caps = (c.locks & CAPS_LOCK) != 0;
+    demo.tap_main(XK_r);
+    if (!caps) {
+        ASSERT_TRUE(wait_for_camera(demo, Camera{false})) << "r with " << lock_names(c.locks);
+    }
+    // Handled after r: in 3D they show at once, in 2D once r brings 3D back.
+    for (int i = 0; i < 5; ++i) {
+        demo.tap_main(XK_Page_Down);
+    }
+    if (!caps) {
+        demo.tap_main(XK_r);
+    }
+    ASSERT_TRUE(wait_for_camera(demo, orbit(50, 75, 40)))
+        << (caps ? "R (r under Caps Lock) switched the view" : "r twice, Page Down between");
+    demo.tap_main(c.quit);
+    const auto status = demo.process.wait_exit(CHANGE_DEADLINE);
+    ASSERT_TRUE(status.has_value()) << XKeysymToString(c.quit) << " with " << lock_names(c.locks)
+                                    << " did not end the program";
+    EXPECT_EQ(exit_code(*status), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, KeysUnderLocks,
+                         testing::Values(LockedKeysCase{"NumLock", NUM_LOCK, XK_Escape},
+                                         LockedKeysCase{"CapsLock", CAPS_LOCK, XK_q},
+                                         LockedKeysCase{"ScrollLock", SCROLL_LOCK, XK_Escape},
+                                         LockedKeysCase{"AllThreeLocks", NUM_LOCK | CAPS_LOCK | SCROLL_LOCK,
+                                                        XK_q}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -371,6 +371,46 @@ TEST(Metainfo, NamesTheHomePageTheBuildIsGiven)
     EXPECT_TRUE(appstream_issues(valid.output).empty()) << valid.output;
 }
 
+// docs/packaging.md names the AppStream each release has, as
+// "Debian 12 (AppStream 0.16)": the one named for the release this runs
+// on must be the appstreamcli here, to its minor version.
+TEST(Metainfo, PackagingPageNamesThisReleasesAppStream)
+{
+    const struct {
+        const char* codename; // VERSION_CODENAME of /etc/os-release
+        const char* named;    // how docs/packaging.md names the release and its AppStream
+        const char* version;  // what `appstreamcli --version` gives, major.minor
+    } releases[] = {
+        {"bookworm", "Debian 12 (AppStream 0.16)", "0.16"},
+        {"trixie", "Debian 13 (AppStream 1.0)", "1.0"},
+        {"forky", "testing (AppStream 1.2)", "1.2"},
+    };
+    std::string page;
+    for (const char c : read_text(fs::path(DEMO_SOURCE_DIR) / "docs/packaging.md")) {
+        const bool blank = std::isspace(static_cast<unsigned char>(c)) != 0;
+        if (!blank || (!page.empty() && page.back() != ' ')) {
+            page += blank ? ' ' : c;
+        }
+    }
+    const std::string os_release = "\n" + read_text("/etc/os-release");
+    const ShellResult asked = run_shell("appstreamcli --version");
+    ASSERT_EQ(asked.status, 0) << asked.output;
+    bool known = false;
+    for (const auto& r : releases) {
+        EXPECT_NE(page.find(r.named), std::string::npos) << "docs/packaging.md no longer says: " << r.named;
+        if (os_release.find(std::string("\nVERSION_CODENAME=") + r.codename + "\n") == std::string::npos) {
+            continue;
+        }
+        known = true;
+        EXPECT_NE(asked.output.find(std::string("version: ") + r.version + "."), std::string::npos)
+            << "docs/packaging.md says " << r.named << " for " << r.codename << "; appstreamcli says "
+            << asked.output;
+    }
+    if (!known) {
+        GTEST_SKIP() << "a release docs/packaging.md does not name:\n" << os_release;
+    }
+}
+
 TEST_F(Package, ManualPageRendersWithoutWarnings)
 {
     const fs::path page = root / "usr/share/man/man6/teapot-demo.6.gz";

@@ -27,7 +27,7 @@ class Panel : public testing::TestWithParam<int> {
     {
         ASSERT_TRUE(demo.wait_until_shown());
         ASSERT_TRUE(wait_for_scaled_panel(demo, GetParam()));
-        ASSERT_TRUE(sized_for_scale(demo.x.geometry(demo.panel_window), GetParam()));
+        ASSERT_TRUE(sized_for_scale(demo.x.geometry(demo.panel_window), demo.layout.read(), GetParam()));
     }
     Demo demo;
 };
@@ -173,9 +173,11 @@ TEST_P(Panel, SpeedFieldShowsTheValue)
     const auto field = [&] { return demo.x.capture(demo.panel_window, demo.controls.speed_field); };
     const Image five = field();
     demo.click_panel(demo.controls.speed_up);
-    EXPECT_TRUE(wait_until([&] { return field() != five; }, CHANGE_DEADLINE));
+    EXPECT_TRUE(wait_until([&] { return field() != five; }, CHANGE_DEADLINE))
+        << "the Speed field never changed from 5 after a click on its up arrow";
     demo.click_panel(demo.controls.speed_down);
-    EXPECT_TRUE(wait_until([&] { return field() == five; }, CHANGE_DEADLINE));
+    EXPECT_TRUE(wait_until([&] { return field() == five; }, CHANGE_DEADLINE))
+        << "the Speed field never showed 5 again after a click on its down arrow";
 }
 
 TEST_P(Panel, ExitEndsTheProcessWithStatusZero)

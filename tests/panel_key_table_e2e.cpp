@@ -2,11 +2,16 @@
 // each row's keys pressed with XTest as a user presses them, and the effect
 // the row names seen from outside (the focus rectangle, the field's look,
 // the teapot moving or standing still, the radio buttons, the exit). A row
-// without a case here fails. Then the traps once found: arrows that wrapped
-// onto Exit, Shift+Tab as ISO_Left_Tab, a held key remapped while it runs.
+// without a case here fails. Every row holds with Num Lock, Caps Lock and
+// Scroll Lock on, alone or together, the locks turned on by their keys.
+// Then the traps once found: arrows that wrapped onto Exit, Shift+Tab as
+// ISO_Left_Tab (with locks on, and after the keymap changed), a held key
+// remapped while it runs.
 #include "controls.h"
 #include "demo.h"
+#include "shell.h"
 #include "usage_table.h"
+#include "x_locks.h"
 
 #include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
@@ -20,6 +25,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -30,10 +36,6 @@ const char* const CONTROL_NAMES[] = {"Start / Stop", "2D", "3D", "Speed", "Exit"
 constexpr int NONE = -1;
 constexpr int SEVERAL = -2;
 
-// The focus rectangle is drawn a few pixels outside its control: the band
-// looked at lies left of each control, clear of every neighbour's.
-constexpr int BAND_FROM = 1; // pixels left of the control's box
-constexpr int BAND_TO = 5;
 constexpr int CORNER = 3;                            // pixels of a control's rounded corner, at scale 1
 constexpr auto HOLD_FOR = 2s;                        // longer than X's repeat delay and many repeats
 constexpr auto STAYS_FOR = 1s;                       // a change that was to come would have come by then
@@ -72,6 +74,15 @@ class KeyTable : public testing::Test {
         first = demo.panel_picture();
         ASSERT_TRUE(moves()) << "the teapot does not move at the start";
     }
+    // Locks off again for a case after this one in the same display.
+    void TearDown() override { set_locks(x(), 0, CHANGE_DEADLINE); }
+
+    void turn_on(unsigned lock_keys)
+    {
+        locks = lock_keys;
+        ASSERT_TRUE(set_locks(x(), locks, CHANGE_DEADLINE));
+        to_panel();
+    }
 
     XConnection& x() { return demo.x; }
 
@@ -89,6 +100,19 @@ class KeyTable : public testing::Test {
         }
     }
     void type(const std::string& text) { x().type(text); }
+    // Digits and Enter as typed on the keypad with Num Lock on, else as type().
+    void type_number(const std::string& text)
+    {
+        if ((locks & NUM_LOCK) == 0) {
+            type(text);
+            return;
+        }
+        for (const char c : text) {
+            const unsigned long keysym = c == '\n' ? XK_KP_Enter : XK_KP_0 + (c - '0');
+            x().key(keysym, true); // no Shift: with Num Lock on, Shift would make it KP_Insert and the like
+            x().key(keysym, false);
+        }
+    }
     // Shift+Tab as a hand types it: X makes it ISO_Left_Tab on the us keymap.
     void back_tab(int times = 1)
     {
@@ -124,14 +148,7 @@ class KeyTable : public testing::Test {
     {
         int found = NONE;
         for (int c = 0; c < CONTROLS; ++c) {
-            const Box& b = boxes[c];
-            bool differs = false;
-            for (int py = b.top; py <= b.bottom && !differs; ++py) {
-                for (int px = b.left - BAND_TO; px <= b.left - BAND_FROM && !differs; ++px) {
-                    differs = !(panel.at(px, py) == first.at(px, py));
-                }
-            }
-            if (differs) {
+            if (focus_ring_around(panel, first, boxes[c])) {
                 found = found == NONE ? c : SEVERAL;
             }
         }
@@ -198,6 +215,7 @@ class KeyTable : public testing::Test {
     }
 
     Demo demo;
+    unsigned locks = 0; // the lock keys turned on before the keys of a case
     std::array<Box, CONTROLS> boxes{};
     std::array<int, CONTROLS> stop{}; // each one's place among the focus stops
     Image first;
@@ -206,7 +224,13 @@ class KeyTable : public testing::Test {
 // Each row of the table, by its name there, and what drives it.
 using RowCase = std::function<void(KeyTable&)>;
 
-class KeyTableRow : public KeyTable, public testing::WithParamInterface<std::string> {};
+// A row of the table, with the locks on that its keys are typed under.
+using RowUnderLocks = std::tuple<std::string, unsigned>;
+class KeyTableRow : public KeyTable, public testing::WithParamInterface<RowUnderLocks> {};
+
+const unsigned LOCK_STATES[] = {
+    0, NUM_LOCK, CAPS_LOCK, SCROLL_LOCK, NUM_LOCK | CAPS_LOCK, NUM_LOCK | CAPS_LOCK | SCROLL_LOCK,
+};
 
 void tab_rows(KeyTable& t)
 {
@@ -312,7 +336,7 @@ void digit_rows(KeyTable& t)
     t.tap(XK_Tab, t.tabs(NONE, SPEED));
     ASSERT_TRUE(t.focus_on(SPEED, "Tabs on to Speed"));
     ASSERT_TRUE(t.field_as_at_first(t.demo.panel_picture())) << "the field reached by Tab is being edited";
-    t.type("0\n");
+    t.type_number("0\n");
     ASSERT_TRUE(t.stands_still()) << "0 and Enter";
     t.type("7");
     t.tap(XK_Escape);
@@ -328,7 +352,7 @@ void digit_rows(KeyTable& t)
     ASSERT_TRUE(t.focus_on(RADIO_3D, "0 and Shift+Tab"));
     ASSERT_TRUE(t.stands_still()) << "0 and Shift+Tab";
     t.tap(XK_Tab, t.tabs(RADIO_3D, SPEED));
-    t.type(std::to_string(SPEED_MAX * 10 + 9) + "\n"); // clamped to the top
+    t.type_number(std::to_string(SPEED_MAX * 10 + 9) + "\n"); // clamped to the top
     t.tap(XK_Down, TOP_TO_BOTTOM);
     ASSERT_TRUE(t.stands_still()) << SPEED_MAX * 10 + 9 << " was not clamped to " << SPEED_MAX;
 }
@@ -383,20 +407,36 @@ std::vector<std::string> table_rows()
 
 TEST_P(KeyTableRow, DoesWhatTheRowSays)
 {
-    const auto found = row_cases().find(GetParam());
+    const auto& [row, lock_keys] = GetParam();
+    const auto found = row_cases().find(row);
     ASSERT_NE(found, row_cases().end())
-        << "no case drives the row \"" << GetParam() << "\" of data/usage.txt's panel_keys table";
+        << "no case drives the row \"" << row << "\" of data/usage.txt's panel_keys table";
+    turn_on(lock_keys);
+    SCOPED_TRACE("with " + lock_names(lock_keys) + " on");
     found->second(*this);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, KeyTableRow, testing::ValuesIn(table_rows()),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                             std::string name;
-                             for (const char c : info.param) {
-                                 name += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
-                             }
-                             return name;
-                         });
+// The row's name alone without locks, as before there were lock cases.
+std::string row_case_name(const testing::TestParamInfo<RowUnderLocks>& info)
+{
+    const unsigned lock_keys = std::get<1>(info.param);
+    std::string name = std::get<0>(info.param);
+    if (lock_keys != 0) {
+        std::string locks = lock_names(lock_keys);
+        for (size_t plus = locks.find(" + "); plus != std::string::npos; plus = locks.find(" + ")) {
+            locks.replace(plus, 3, " and ");
+        }
+        name += " with " + locks;
+    }
+    for (char& c : name) {
+        c = std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, KeyTableRow,
+                         testing::Combine(testing::ValuesIn(table_rows()), testing::ValuesIn(LOCK_STATES)),
+                         row_case_name);
 
 TEST(KeyTableCases, EachIsARowOfTheTable)
 {
@@ -445,6 +485,63 @@ TEST_F(KeyTable, ShiftTabOnTheUsKeymapMovesTheFocusBack)
     EXPECT_TRUE(demo.wait_for_selected_view(0)) << "Space after Shift+Tab from 3D";
 }
 
+// With every lock on, the keymap changed under the program several times:
+// whole keymaps by setxkbmap, then the modifier map as `xmodmap -e "add mod3
+// = Scroll_Lock"` changes it, and Tab moved to another key each time as
+// `xmodmap -e "keycode N = Tab ISO_Left_Tab"` does. No change hangs it, and
+// Shift+Tab, then Shift with the key that is Tab now, moves the focus back.
+TEST_F(KeyTable, ShiftTabWithLocksOnFollowsTheKeymapAsItChanges)
+{
+    turn_on(NUM_LOCK | CAPS_LOCK | SCROLL_LOCK);
+    Display* dpy = x().display();
+    const KeyCode shift = XKeysymToKeycode(dpy, XK_Shift_L);
+    // Keys of two levels, as Tab is: a function key keeps its own type of
+    // levels when remapped, one in which Shift gives no second keysym.
+    const KeySym new_tabs[] = {XK_grave, XK_backslash, XK_slash};
+    std::vector<KeyCode> codes;
+    for (const KeySym k : new_tabs) {
+        codes.push_back(XKeysymToKeycode(dpy, k)); // before the test's Xlib sees the keymap change
+    }
+    tap(XK_Tab, tabs(NONE, RADIO_3D));
+    ASSERT_TRUE(focus_on(RADIO_3D, "Tabs on to 3D"));
+    // Back to the keymap the test started with last, so the keycodes above hold.
+    for (const std::string layout : {"de", "us"}) {
+        const ShellResult loaded = run_shell("setxkbmap -layout " + layout + " 2>&1");
+        ASSERT_EQ(loaded.status, 0) << "setxkbmap -layout " << layout << ": " << loaded.output;
+        // A new keymap gives Scroll Lock no modifier again.
+        ASSERT_TRUE(set_locks(x(), NUM_LOCK | CAPS_LOCK | SCROLL_LOCK, CHANGE_DEADLINE))
+            << "after setxkbmap -layout " << layout;
+        tap(XK_Tab, tabs(RADIO_3D, SPEED));
+        ASSERT_TRUE(focus_on(SPEED, "Tab on 3D after setxkbmap -layout " + layout));
+        back_tab(tabs(RADIO_3D, SPEED));
+        ASSERT_TRUE(focus_on(RADIO_3D, "Shift+Tab on Speed after setxkbmap -layout " + layout));
+    }
+    int at = RADIO_3D;
+    for (const KeyCode code : codes) {
+        ASSERT_NE(code, 0) << "the keymap lacks a key to make Tab";
+        XModifierKeymap* map = XGetModifierMapping(dpy);
+        ASSERT_NE(map, nullptr);
+        ASSERT_TRUE(
+            wait_until([&] { return XSetModifierMapping(dpy, map) == MappingSuccess; }, CHANGE_DEADLINE))
+            << "the server kept refusing the modifier map (busy)";
+        XFreeModifiermap(map);
+        KeySym tab[] = {XK_Tab, XK_ISO_Left_Tab};
+        XChangeKeyboardMapping(dpy, code, 2, tab, 1);
+        XSync(dpy, False);
+        // A key after the change, handled: the program has taken the new keymap.
+        tap(XK_Tab, tabs(at, EXIT));
+        ASSERT_TRUE(focus_on(EXIT, "Tabs on to Exit after keycode " + std::to_string(code) + " became Tab"));
+        XTestFakeKeyEvent(dpy, shift, True, CurrentTime);
+        XTestFakeKeyEvent(dpy, code, True, CurrentTime);
+        XTestFakeKeyEvent(dpy, code, False, CurrentTime);
+        XTestFakeKeyEvent(dpy, shift, False, CurrentTime);
+        XFlush(dpy);
+        ASSERT_TRUE(focus_on(SPEED, "Shift with keycode " + std::to_string(code) + ", now Tab, on Exit"));
+        at = SPEED;
+    }
+    ASSERT_TRUE(set_locks(x(), NUM_LOCK | CAPS_LOCK | SCROLL_LOCK, CHANGE_DEADLINE)) << "the locks went off";
+}
+
 // `xmodmap -e "clear lock" -e "keycode 66 = Tab"` while the program runs,
 // done with the same requests: the key that was Caps Lock, now Tab, held
 // for two seconds moves the focus once.
@@ -456,7 +553,8 @@ TEST_F(KeyTable, HeldKeyActsOnceAfterTheModifiersAreRemapped)
     for (int i = 0; i < map->max_keypermod; ++i) {
         map->modifiermap[LockMapIndex * map->max_keypermod + i] = 0;
     }
-    ASSERT_TRUE(wait_until([&] { return XSetModifierMapping(dpy, map) == MappingSuccess; }, CHANGE_DEADLINE));
+    ASSERT_TRUE(wait_until([&] { return XSetModifierMapping(dpy, map) == MappingSuccess; }, CHANGE_DEADLINE))
+        << "X kept refusing a modifier map without Lock (a key held down?)";
     XFreeModifiermap(map);
     KeySym tab = XK_Tab;
     XChangeKeyboardMapping(dpy, CAPS_LOCK_KEYCODE, 1, &tab, 1);

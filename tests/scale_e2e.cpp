@@ -149,6 +149,7 @@ struct ScaleCase {
     const char* variable;  // GLUI_SCALE, or null for none
     double scale;          // the panel's size over its size at scale 1
     const char* message;   // what the program says on standard error, if anything
+    Resources how = Resources::XRDB;
 };
 
 void PrintTo(const ScaleCase& c, std::ostream* os)
@@ -162,7 +163,7 @@ TEST_P(ScaleSource, DecidesThePanelsSize)
 {
     const ScaleCase& c = GetParam();
     measure_base();
-    ScaledRun run(c.resources, c.variable, err("run"));
+    ScaledRun run(c.resources, c.variable, err("run"), c.how);
     Box g{};
     ASSERT_TRUE(panel_shown(*run.demo, &g));
     EXPECT_TRUE(ratio_near("width", g.width(), base.width(), c.scale));
@@ -185,27 +186,45 @@ const std::string HUGE_SCALE(std::size_t{120} * 1024, '1');
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScaleSource,
-    testing::Values(ScaleCase{"xft_dpi_144", "Xft.dpi: 144", nullptr, 1.5, nullptr},
-                    ScaleCase{"xft_dpi_with_fraction", "Xft.dpi: 144.0", nullptr, 1.5, nullptr},
-                    ScaleCase{"variable_over_xft_dpi", "Xft.dpi: 192", "1.5", 1.5, nullptr},
-                    ScaleCase{"variable_alone", "", "2", 2, nullptr},
-                    ScaleCase{"word_ignored", "", "abc", 1, SCALE_IGNORED("abc")},
-                    ScaleCase{"too_large_ignored_for_xft_dpi", "Xft.dpi: 192", "100", 2,
-                              SCALE_IGNORED("100")},
-                    ScaleCase{"too_small_ignored", "", "0.25", 1, SCALE_IGNORED("0.25")},
-                    ScaleCase{"hexadecimal_ignored", "", "0x2", 1, SCALE_IGNORED("0x2")},
-                    ScaleCase{"hexadecimal_float_ignored", "", "0x1p1", 1, SCALE_IGNORED("0x1p1")},
-                    ScaleCase{"exponent_ignored", "", "2e0", 1, SCALE_IGNORED("2e0")},
-                    ScaleCase{"sign_ignored", "", "+2", 1, SCALE_IGNORED("+2")},
-                    ScaleCase{"empty_variable_ignored", "Xft.dpi: 192", "", 2, SCALE_IGNORED("")},
-                    ScaleCase{"huge_variable_said_in_part", "", HUGE_SCALE.c_str(), 1,
-                              SCALE_IGNORED("1111111111111111111111111111111111111111...")},
-                    ScaleCase{"xft_dpi_out_of_range", "Xft.dpi: 960", nullptr, 1, DPI_IGNORED("960")},
-                    ScaleCase{"xft_dpi_with_unit", "Xft.dpi: 96dpi", nullptr, 1, DPI_IGNORED("96dpi")},
-                    ScaleCase{"xft_dpi_word", "Xft.dpi: garbage", nullptr, 1, DPI_IGNORED("garbage")},
-                    ScaleCase{"xft_dpi_nan", "Xft.dpi: nan", nullptr, 1, DPI_IGNORED("nan")},
-                    ScaleCase{"xft_dpi_inf", "Xft.dpi: inf", nullptr, 1, DPI_IGNORED("inf")},
-                    ScaleCase{"xft_dpi_empty", "Xft.dpi:", nullptr, 1, DPI_IGNORED("")}),
+    testing::Values(
+        ScaleCase{"xft_dpi_144", "Xft.dpi: 144", nullptr, 1.5, nullptr},
+        ScaleCase{"xft_dpi_with_fraction", "Xft.dpi: 144.0", nullptr, 1.5, nullptr},
+        ScaleCase{"variable_over_xft_dpi", "Xft.dpi: 192", "1.5", 1.5, nullptr},
+        ScaleCase{"variable_alone", "", "2", 2, nullptr},
+        ScaleCase{"word_ignored", "", "abc", 1, SCALE_IGNORED("abc")},
+        ScaleCase{"too_large_ignored_for_xft_dpi", "Xft.dpi: 192", "100", 2, SCALE_IGNORED("100")},
+        ScaleCase{"too_small_ignored", "", "0.25", 1, SCALE_IGNORED("0.25")},
+        ScaleCase{"hexadecimal_ignored", "", "0x2", 1, SCALE_IGNORED("0x2")},
+        ScaleCase{"hexadecimal_float_ignored", "", "0x1p1", 1, SCALE_IGNORED("0x1p1")},
+        ScaleCase{"exponent_ignored", "", "2e0", 1, SCALE_IGNORED("2e0")},
+        ScaleCase{"sign_ignored", "", "+2", 1, SCALE_IGNORED("+2")},
+        ScaleCase{"empty_variable_ignored", "Xft.dpi: 192", "", 2, SCALE_IGNORED("")},
+        ScaleCase{"variable_blank_before", "", " 2", 2, nullptr},
+        ScaleCase{"variable_blank_after", "", "2 ", 2, nullptr},
+        ScaleCase{"variable_tab_and_line_end", "", "\t2\n", 2, nullptr},
+        ScaleCase{"variable_blanks_then_word", "", " 2 x", 1, SCALE_IGNORED(" 2 x")},
+        ScaleCase{"variable_two_numbers", "", "2 2", 1, SCALE_IGNORED("2 2")},
+        ScaleCase{"huge_variable_said_in_part", "", HUGE_SCALE.c_str(), 1,
+                  SCALE_IGNORED("1111111111111111111111111111111111111111...")},
+        ScaleCase{"xft_dpi_out_of_range", "Xft.dpi: 960", nullptr, 1, DPI_IGNORED("960")},
+        ScaleCase{"xft_dpi_with_unit", "Xft.dpi: 96dpi", nullptr, 1, DPI_IGNORED("96dpi")},
+        ScaleCase{"xft_dpi_word", "Xft.dpi: garbage", nullptr, 1, DPI_IGNORED("garbage")},
+        ScaleCase{"xft_dpi_nan", "Xft.dpi: nan", nullptr, 1, DPI_IGNORED("nan")},
+        ScaleCase{"xft_dpi_inf", "Xft.dpi: inf", nullptr, 1, DPI_IGNORED("inf")},
+        ScaleCase{"xft_dpi_empty", "Xft.dpi:", nullptr, 1, DPI_IGNORED("")},
+        // As a settings daemon writes the property, blanks and all;
+        // the resource syntax's "\ " and "\<tab>" start a value with
+        // a blank, its "\n" is a line end inside one.
+        ScaleCase{"xft_dpi_blank_before", "Xft.dpi:\t\\ 192\n", nullptr, 2, nullptr, Resources::AS_WRITTEN},
+        ScaleCase{"xft_dpi_blank_after", "Xft.dpi:\t192 \n", nullptr, 2, nullptr, Resources::AS_WRITTEN},
+        ScaleCase{"xft_dpi_tab_and_line_end", "Xft.dpi:\t\\\t192\\n\n", nullptr, 2, nullptr,
+                  Resources::AS_WRITTEN},
+        ScaleCase{"xft_dpi_blanks_then_word", "Xft.dpi:\t\\ 192 x\n", nullptr, 1, DPI_IGNORED(" 192 x"),
+                  Resources::AS_WRITTEN},
+        ScaleCase{"xft_dpi_two_numbers", "Xft.dpi:\t192 192\n", nullptr, 1, DPI_IGNORED("192 192"),
+                  Resources::AS_WRITTEN},
+        ScaleCase{"xft_dpi_empty_as_written", "Xft.dpi:\t\n", nullptr, 1, DPI_IGNORED(""),
+                  Resources::AS_WRITTEN}),
     [](const testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
 
 // Xft.dpi is read from the display the program's windows are on: with
@@ -217,13 +236,14 @@ TEST(ScaleDisplay, XftDpiComesFromTheDisplayGivenWithDashDisplay)
     with_x_resources("Xft.dpi: " + std::to_string(BASE_DPI));
     with_x_resources("Xft.dpi: " + std::to_string(2 * BASE_DPI), other);
     {
+        const LayoutFile layout;
         ChildProcess program(DEMO_BINARY, {"-display", other});
         XConnection x(other.c_str());
         const auto panel = x.wait_for_window("GLUI test", SHOW_DEADLINE);
         ASSERT_TRUE(panel.has_value()) << "no panel on " << other;
-        EXPECT_TRUE(wait_until([&] { return static_cast<bool>(sized_for_scale(x.geometry(*panel), 2)); },
-                               SHOW_DEADLINE))
-            << sized_for_scale(x.geometry(*panel), 2).message();
+        const auto at_2x = [&] { return sized_for_scale(x.geometry(*panel), layout.read(), 2); };
+        EXPECT_TRUE(wait_until([&] { return static_cast<bool>(at_2x()); }, SHOW_DEADLINE))
+            << at_2x().message();
     }
     kill(server, SIGTERM);
     waitpid(server, nullptr, 0);

@@ -9,8 +9,12 @@
 #include <GL/glut.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 
 // Degrees become radians with the short pi 3.141592, multiplied first and
 // divided second; these are the doubles that gives, written out. Another
@@ -23,6 +27,43 @@ TEST(SceneConstants, AnglesAreExactDoubles)
     EXPECT_EQ(ELEVATION_LIMIT, 1.4835295555555557);
     EXPECT_EQ(START_ELEVATION, 0.43633222222222223);
     EXPECT_EQ(START_AZIMUTH, 1.0471973333333333);
+}
+
+// The tests' copy of the scene (tests/support/snapshot.h) has each variable
+// that src/scene.h declares, with its type, and no other: a variable added
+// to the scene and not to the copy would go unseen by every test that an
+// action changes nothing else. Read from the header itself, as a reader
+// finds them there: one "extern TYPE NAME;" each (the panel's handles,
+// pointers to objects of the library, are not part of the copy).
+TEST(SceneState, SnapshotCopiesEveryVariableSceneHDeclares)
+{
+    const std::string path = std::string(DEMO_SOURCE_DIR) + "/src/scene.h";
+    std::ifstream header(path);
+    ASSERT_TRUE(header.is_open()) << "cannot read " << path;
+    std::set<std::pair<std::string, std::string>> declared;
+    for (std::string line; std::getline(header, line);) {
+        std::istringstream words(line);
+        std::string first;
+        std::string type;
+        std::string name;
+        if (words >> first >> type >> name && first == "extern" && name.size() > 1 && name.back() == ';' &&
+            type.back() != '*' && name.front() != '*') {
+            name.pop_back();
+            declared.insert({type, name});
+        }
+    }
+    ASSERT_FALSE(declared.empty()) << "no \"extern TYPE NAME;\" declaration found in " << path;
+    const auto listed = snapshot_variable_list();
+    const std::set<std::pair<std::string, std::string>> copied(listed.begin(), listed.end());
+    for (const auto& [type, name] : declared) {
+        EXPECT_EQ(copied.count({type, name}), 1U)
+            << "src/scene.h declares \"" << type << " " << name
+            << "\", which SNAPSHOT_SCENE_VARIABLES in tests/support/snapshot.h does not copy";
+    }
+    for (const auto& [type, name] : copied) {
+        EXPECT_EQ(declared.count({type, name}), 1U) << "tests/support/snapshot.h copies \"" << type << " "
+                                                    << name << "\", which src/scene.h does not declare";
+    }
 }
 
 // Needs a process in which start-up has not run yet; ctest gives every test
@@ -72,7 +113,7 @@ TEST(SceneState, ZeroUntilStartUpThenDefaultsAndPanelValues)
         }
     };
 #define CHECK_START_VALUE(type, name) check(#name, static_cast<double>(name));
-    SCENE_VARIABLES(CHECK_START_VALUE)
+    SNAPSHOT_SCENE_VARIABLES(CHECK_START_VALUE)
 #undef CHECK_START_VALUE
 
     // The panel gives the two live variables their start values.

@@ -183,7 +183,8 @@ TEST_F(Timer, KeepsTickingWhileStopped)
     EXPECT_EQ(phase, kept);
     control_cb(ID_START_STOP);
     ASSERT_EQ(running, 1);
-    EXPECT_TRUE(wait_until([&] { return phase != kept; }, 2s, pump_events));
+    EXPECT_TRUE(wait_until([&] { return phase != kept; }, 2s, pump_events))
+        << "no tick moved the teapot within 2 s of Start";
     // Each due tick added one step; nothing else moved the phase.
     double expected = kept;
     while (expected < phase) {

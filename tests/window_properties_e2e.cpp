@@ -111,7 +111,8 @@ TEST(WindowProperties, SizeHintsOfBothWindowsMatchTheirSize)
         ASSERT_TRUE(wait_until([&] {
             g = p.x.geometry(*w);
             return g.width() > 100 && g.height() > 100;
-        }));
+        })) << "the window stayed at "
+            << g << ", never more than 100 pixels each way";
         XSizeHints hints{};
         long supplied = 0;
         ASSERT_NE(XGetWMNormalHints(p.x.display(), *w, &hints, &supplied), 0) << "no WM_NORMAL_HINTS";

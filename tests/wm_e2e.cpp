@@ -8,6 +8,7 @@
 #include "process.h"
 #include "shell.h"
 #include "wait.h"
+#include "window_manager.h"
 #include "x11.h"
 
 #include <X11/Xatom.h>
@@ -20,38 +21,19 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
+#include <tuple>
 #include <vector>
 
 namespace {
-
-// A property of 32-bit items, up to `max_items` of them.
-std::vector<unsigned long> window_list_property(Display* dpy, Window w, const char* name,
-                                                long max_items = 1024)
-{
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    std::vector<unsigned long> values;
-    if (XGetWindowProperty(dpy, w, XInternAtom(dpy, name, False), 0, max_items, False, AnyPropertyType, &type,
-                           &format, &count, &after, &data) == Success &&
-        data != nullptr) {
-        if (format == 32) {
-            const auto* longs = reinterpret_cast<const unsigned long*>(data);
-            values.assign(longs, longs + count);
-        }
-        XFree(data);
-    }
-    return values;
-}
 
 std::string window_name(Display* dpy, Window w)
 {
@@ -63,104 +45,6 @@ std::string window_name(Display* dpy, Window w)
     }
     return result;
 }
-
-// How long openbox may take before it manages its first window. On a cold
-// machine it first builds the fontconfig cache, which takes tens of seconds.
-constexpr auto WM_READY_DEADLINE = 120s;
-
-// openbox on the test's own display, started and waited for until it really
-// manages windows: a probe window of the test's own has been reparented into
-// one of its frames. Every window-manager test starts it through this class.
-class WindowManager {
-  public:
-    explicit WindowManager(XConnection& x) : x(x)
-    {
-        try {
-            process.emplace("openbox", std::vector<std::string>{"--sm-disable"});
-        } catch (const std::runtime_error& e) {
-            throw std::runtime_error(std::string(e.what()) + " (scripts/install-deps test installs openbox)");
-        }
-        wait_until_managing();
-    }
-
-    // The managed client windows, as the window manager lists them.
-    std::vector<unsigned long> clients()
-    {
-        return window_list_property(x.display(), root(), "_NET_CLIENT_LIST");
-    }
-
-    // Asks the window manager to close `w`, as its close button does; it
-    // sends the client WM_DELETE_WINDOW.
-    void close(Window w)
-    {
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = w;
-        e.xclient.message_type = XInternAtom(x.display(), "_NET_CLOSE_WINDOW", False);
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = CurrentTime;
-        e.xclient.data.l[1] = 2; // from a pager or taskbar, i.e. on the user's behalf
-        XSendEvent(x.display(), root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-        XSync(x.display(), False);
-    }
-
-  private:
-    Window root() const { return DefaultRootWindow(x.display()); }
-
-    // Claiming the screen (_NET_SUPPORTING_WM_CHECK) comes before openbox can
-    // manage anything, so the wait is for a probe window's frame.
-    void wait_until_managing()
-    {
-        Display* dpy = x.display();
-        const Window probe = XCreateSimpleWindow(dpy, root(), 0, 0, 64, 64, 0, 0, 0);
-        XStoreName(dpy, probe, "window-manager probe");
-        XMapWindow(dpy, probe);
-        XSync(dpy, False);
-        bool claimed = false;
-        bool exited = false;
-        const bool framed = wait_until(
-            [&] {
-                if (!process->running()) {
-                    exited = true;
-                    return true;
-                }
-                claimed = claimed || !window_list_property(dpy, root(), "_NET_SUPPORTING_WM_CHECK").empty();
-                const Window parent = parent_of(probe);
-                return claimed && parent != 0 && parent != root();
-            },
-            WM_READY_DEADLINE);
-        XDestroyWindow(dpy, probe);
-        XSync(dpy, False);
-        const std::string seconds = std::to_string(WM_READY_DEADLINE.count()) + " s";
-        if (exited) {
-            throw std::runtime_error("openbox exited before it managed a window");
-        }
-        if (!framed) {
-            throw std::runtime_error(
-                claimed ? "openbox claimed the screen but within " + seconds +
-                              " never reparented a probe window into a frame"
-                        : "openbox never claimed the screen (no _NET_SUPPORTING_WM_CHECK) within " + seconds);
-        }
-    }
-
-    Window parent_of(Window w) const
-    {
-        Window root_return = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(x.display(), w, &root_return, &parent, &children, &count) == 0) {
-            return 0;
-        }
-        if (children != nullptr) {
-            XFree(children);
-        }
-        return parent;
-    }
-
-    XConnection& x;
-    std::optional<ChildProcess> process;
-};
 
 // A second Xvfb for one child alone, so that killing it leaves the test's
 // own display alone.
@@ -187,20 +71,6 @@ class ExtraDisplay {
     std::string display_name; // before pid, which is started with it
     pid_t pid = -1;
 };
-
-bool becomes_managed(WindowManager& wm, Window w)
-{
-    return wait_until(
-        [&] {
-            for (unsigned long c : wm.clients()) {
-                if (c == w) {
-                    return true;
-                }
-            }
-            return false;
-        },
-        10s);
-}
 
 bool is_crash(int status)
 {
@@ -233,7 +103,7 @@ TEST(WindowManager, BothWindowsAreManagedWithTheirTitles)
         }
         ASSERT_TRUE(w.has_value());
         // Managed means listed by the window manager and reparented into its frame.
-        EXPECT_TRUE(becomes_managed(wm, *w)) << "not in _NET_CLIENT_LIST";
+        EXPECT_TRUE(wm.manages(*w)) << "not in _NET_CLIENT_LIST";
         Window root = 0;
         Window parent = 0;
         Window* children = nullptr;
@@ -296,27 +166,6 @@ std::vector<unsigned long> icon_png_pixels(int size)
     return pixels;
 }
 
-// The window manager's frame around client `w`: its ancestor just below the root.
-Window frame_of(Display* dpy, Window w)
-{
-    for (;;) {
-        Window root = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(dpy, w, &root, &parent, &children, &count) == 0) {
-            return w;
-        }
-        if (children != nullptr) {
-            XFree(children);
-        }
-        if (parent == root || parent == 0) {
-            return w;
-        }
-        w = parent;
-    }
-}
-
 // The icon's yellow, blended at its edges: no colour of openbox's title bars.
 bool icon_yellow(const Rgb& p)
 {
@@ -337,7 +186,7 @@ TEST(WindowManager, BothWindowsCarryTheIconAndTheirTitleBarsShowIt)
         SCOPED_TRACE(title);
         const auto w = x.wait_for_window(title, 20s);
         ASSERT_TRUE(w.has_value());
-        ASSERT_TRUE(becomes_managed(wm, *w));
+        ASSERT_TRUE(wm.manages(*w));
         // openbox puts a default icon of its own (48 pixels) on a window
         // that has none, until the program sets its own.
         const std::vector<unsigned long> expected_sizes{16, 24, 32, 48, 64, 128};
@@ -376,8 +225,16 @@ TEST(WindowManager, BothWindowsCarryTheIconAndTheirTitleBarsShowIt)
 }
 
 // freeglut's default on WM_DELETE_WINDOW is to end the whole program with
-// exit(0); the program installs nothing of its own for it.
+// exit(0); the program installs nothing of its own for it. The one table
+// that --help, the manual page and docs/running.md show says so, each
+// window's row as written here.
 class CloseThroughWindowManager : public testing::TestWithParam<const char*> {};
+
+std::string usage_row_for(const std::string& title)
+{
+    return title == "GLUT test" ? "\"GLUT test\", the main window | ends the program (exit status 0)"
+                                : "\"GLUI test\", the panel | ends the whole program too (exit status 0)";
+}
 
 TEST_P(CloseThroughWindowManager, EndsTheProcessWithStatusZero)
 {
@@ -390,13 +247,17 @@ TEST_P(CloseThroughWindowManager, EndsTheProcessWithStatusZero)
     if (!w) {
         GTEST_SKIP() << "no \"" << GetParam() << "\" window";
     }
-    ASSERT_TRUE(becomes_managed(wm, *w));
+    ASSERT_TRUE(wm.manages(*w));
     wm.close(*w);
     // A deadline for a loaded machine, where tearing down GL takes a while.
     const auto status = demo.wait_exit(10s);
     ASSERT_TRUE(status.has_value()) << "still running 10 s after the window manager closed " << GetParam();
     EXPECT_FALSE(is_crash(*status)) << "ended by signal " << -exit_code(*status);
     EXPECT_EQ(exit_code(*status), 0);
+    std::ifstream in(DEMO_SOURCE_DIR "/data/usage.txt");
+    const std::string table((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(table.find(usage_row_for(GetParam())), std::string::npos)
+        << "data/usage.txt no longer says: " << usage_row_for(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, CloseThroughWindowManager, testing::ValuesIn(TITLES),
@@ -643,7 +504,7 @@ TEST(WindowManager, PanelKeepsItsSizeWhenAskedForAHugeOne)
     ASSERT_TRUE(demo.wait_until_shown());
     const auto panel = x.wait_for_window("GLUI test", 5s);
     ASSERT_TRUE(panel.has_value());
-    ASSERT_TRUE(becomes_managed(wm, *panel));
+    ASSERT_TRUE(wm.manages(*panel));
     const Box before = x.geometry(*panel);
     XSizeHints hints{};
     long supplied = 0;
@@ -670,3 +531,155 @@ TEST(WindowManager, PanelKeepsItsSizeWhenAskedForAHugeOne)
     EXPECT_TRUE(demo.keeps_moving()) << "the program stopped after the panel was asked for 32766x32766";
     EXPECT_FALSE(demo.process.wait_exit(0ms).has_value());
 }
+
+namespace {
+
+// The test's Xvfb screen (see display.cpp).
+constexpr int SCREEN_WIDTH = 1280;
+constexpr int SCREEN_HEIGHT = 1024;
+
+// One edge of a window tied to the screen by a -geometry offset: the left
+// or top edge `offset` pixels in from the screen's, or with `far` the right
+// or bottom edge `offset` pixels in from the screen's far edge, as X means
+// a "-" offset.
+struct Tie {
+    bool far;
+    int offset;
+};
+
+struct GeometryPlace {
+    const char* name;
+    const char* value;
+    int gravity; // WM_NORMAL_HINTS' win_gravity, as XWMGeometry gives it
+    Tie x;
+    Tie y;
+    int width; // the size asked for (640x480 when the value gives none)
+    int height;
+};
+
+// The sizes past the screen open at the renderer's limit, which depends on
+// the renderer: the program says the size it opens at.
+const GeometryPlace GEOMETRY_PLACES[] = {
+    {"PlusZeroPlusZero", "+0+0", NorthWestGravity, {false, 0}, {false, 0}, 640, 480},
+    {"MinusZeroMinusZero", "-0-0", SouthEastGravity, {true, 0}, {true, 0}, 640, 480},
+    {"MinusTenPlusTwenty", "-10+20", NorthEastGravity, {true, 10}, {false, 20}, 640, 480},
+    {"PlusFiveMinusSeven", "+5-7", SouthWestGravity, {false, 5}, {true, 7}, 640, 480},
+    {"HugeInTheCorner", "8000x8000-0-0", SouthEastGravity, {true, 0}, {true, 0}, 8000, 8000},
+    {"HugeWidthInTheCorner", "20000x100-0-0", SouthEastGravity, {true, 0}, {true, 0}, 20000, 100},
+    {"HugeHeightInTheCorner", "1x32767-0-0", SouthEastGravity, {true, 0}, {true, 0}, 1, 32767},
+};
+
+// Whether the span [first, last] lies as `tie` says on a screen side of
+// `screen` pixels. A window manager may keep a window larger than the
+// screen from hiding its title bar and left edge off it (openbox does), so
+// with `may_cover` such a span covering the whole screen side passes too.
+bool tied(int first, int last, const Tie& tie, int screen, bool may_cover)
+{
+    if (may_cover && last - first + 1 > screen && first <= 0 && last >= screen - 1) {
+        return true;
+    }
+    return tie.far ? last == screen - 1 - tie.offset : first == tie.offset;
+}
+
+// The outer box of window `w`, its border included, on the screen.
+Box outer_box(Display* dpy, Window w)
+{
+    Window root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    XGetGeometry(dpy, w, &root, &x, &y, &width, &height, &border, &depth);
+    int root_x = 0;
+    int root_y = 0;
+    Window child = 0;
+    XTranslateCoordinates(dpy, w, root, -static_cast<int>(border), -static_cast<int>(border), &root_x,
+                          &root_y, &child);
+    return box_at(root_x, root_y, static_cast<int>(width + 2 * border),
+                  static_cast<int>(height + 2 * border));
+}
+
+void PrintTo(const GeometryPlace& p, std::ostream* os)
+{
+    *os << p.value;
+}
+
+class GeometryPlaces : public testing::TestWithParam<std::tuple<GeometryPlace, bool>> {};
+
+} // namespace
+
+// A -geometry value places the main window as X means it: without a window
+// manager its client area, and under one its frame, title bar and border
+// included, lies with the edges the offsets name where they name them, the
+// window manager told by the gravity in WM_NORMAL_HINTS. A size past the
+// screen is cut to what the renderer draws and keeps the corner its "-"
+// offsets name.
+TEST_P(GeometryPlaces, TieTheWindowsEdgesToTheScreensAsXMeansThem)
+{
+    const GeometryPlace& place = std::get<0>(GetParam());
+    const bool with_window_manager = std::get<1>(GetParam());
+    XSetErrorHandler(ignore_x_error);
+    XConnection x;
+    std::optional<WindowManager> wm;
+    if (with_window_manager) {
+        wm.emplace(x);
+    }
+    const ScratchDir scratch;
+    const std::string err_path = (scratch.path() / "stderr").string();
+    ChildProcess demo(DEMO_BINARY, {"-geometry", place.value}, err_path);
+    const auto main_window = x.wait_for_window("GLUT test", SHOW_DEADLINE);
+    ASSERT_TRUE(main_window.has_value())
+        << "no main window; the program " << (demo.running() ? "runs" : "ended");
+    if (wm) {
+        ASSERT_TRUE(wm->manages(*main_window)) << "not in _NET_CLIENT_LIST";
+    }
+    // The program grows the window to its size once its GL context exists,
+    // before it opens the panel.
+    ASSERT_TRUE(x.wait_for_window("GLUI test", SHOW_DEADLINE).has_value()) << "no panel";
+    int width = place.width;
+    int height = place.height;
+    std::ifstream err(err_path);
+    for (std::string line; std::getline(err, line);) {
+        const auto at = line.find("; shrinking it to ");
+        if (at != std::string::npos) {
+            ASSERT_EQ(std::sscanf(line.c_str() + at + 18, "%dx%d", &width, &height), 2) << line;
+        }
+        // Each window of the table has a part on the screen.
+        EXPECT_EQ(line.find("lies wholly outside"), std::string::npos) << line;
+    }
+    EXPECT_LE(width, place.width);
+    EXPECT_LE(height, place.height);
+
+    XSizeHints hints{};
+    long supplied = 0;
+    ASSERT_NE(XGetWMNormalHints(x.display(), *main_window, &hints, &supplied), 0) << "no WM_NORMAL_HINTS";
+    EXPECT_NE(hints.flags & PWinGravity, 0) << "WM_NORMAL_HINTS names no gravity";
+    EXPECT_EQ(hints.win_gravity, place.gravity);
+
+    // What is tied to the screen: the client area alone, or the frame around it.
+    Box client{};
+    Box tied_box{};
+    const auto landed = [&] {
+        client = x.geometry(*main_window);
+        tied_box = wm ? outer_box(x.display(), frame_of(x.display(), *main_window)) : client;
+        return client.width() == width && client.height() == height &&
+               tied(tied_box.left, tied_box.right, place.x, SCREEN_WIDTH, wm.has_value()) &&
+               tied(tied_box.top, tied_box.bottom, place.y, SCREEN_HEIGHT, wm.has_value());
+    };
+    EXPECT_TRUE(wait_until(landed, CHANGE_DEADLINE))
+        << (wm ? "the frame " : "the window ") << tied_box << " (client area " << client
+        << ") never lay with its " << (place.x.far ? "right" : "left") << " edge " << place.x.offset
+        << " px and its " << (place.y.far ? "bottom" : "top") << " edge " << place.y.offset
+        << " px in from the " << SCREEN_WIDTH << "x" << SCREEN_HEIGHT << " screen's at " << width << "x"
+        << height;
+    EXPECT_TRUE(demo.running());
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, GeometryPlaces,
+                         testing::Combine(testing::ValuesIn(GEOMETRY_PLACES), testing::Values(false, true)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "UnderOpenbox" : "WithoutWindowManager");
+                         });

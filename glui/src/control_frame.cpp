@@ -44,19 +44,15 @@ bool ControlFrame::focus_stop(StopKind kind)
     return !measuring() && sinks->nav.stop(kind);
 }
 
-bool ControlFrame::before_text_field()
+bool ControlFrame::before_text_field(const GLUI_Spinner* spinner)
 {
-    if (measuring()) {
-        return false;
-    }
-    sinks->nav.before_text_field();
-    return sinks->nav.editing_field();
+    return !measuring() && sinks->nav.before_text_field(spinner);
 }
 
-void ControlFrame::after_text_field(bool active)
+void ControlFrame::after_text_field(const GLUI_Spinner* spinner, bool active)
 {
     if (!measuring()) {
-        sinks->nav.after_text_field(active);
+        sinks->nav.after_text_field(spinner, active);
     }
 }
 
@@ -67,12 +63,12 @@ void ControlFrame::end_edit()
     }
 }
 
-void ControlFrame::text_field(const char* id, char* text, size_t size)
+void ControlFrame::text_field(const GLUI_Spinner* spinner, const char* id, char* text, size_t size)
 {
     if (measuring()) {
         ImGui::InputText(id, text, size);
     } else {
-        sinks->nav.text_field(id, text, size);
+        sinks->nav.text_field(spinner, id, text, size);
     }
 }
 
@@ -84,6 +80,8 @@ bool ControlFrame::arrow(const GLUI_Spinner* spinner, int step)
     const bool hovered = ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
     const bool by_pointer =
         sinks->arrows.seen(spinner, step, ImGui::IsItemActivated(), ImGui::IsItemActive(), hovered);
+    // Pressed, an arrow gives the keyboard focus to its spinner's field.
+    sinks->nav.part_of_last_stop(ImGui::IsItemActive());
     const bool by_key = sinks->nav.key_step(step);
     return by_pointer || by_key;
 }

@@ -54,16 +54,17 @@ class ControlFrame {
     // After a focusable item: true when a key press (Space, Enter) is meant
     // for it in this frame, as a click would be.
     bool focus_stop(StopKind kind);
-    // Around the text field (see KeyboardNav): before it, whether it was
-    // being edited in the frame before; after it, whether it is now.
-    bool before_text_field();
-    void after_text_field(bool active);
+    // Around a spinner's text field (see KeyboardNav): before it, whether
+    // it was being edited in the frame before; after it, whether it is now.
+    bool before_text_field(const GLUI_Spinner* spinner);
+    void after_text_field(const GLUI_Spinner* spinner, bool active);
     void end_edit(); // the field's edit ends in this frame, before the field is drawn
     // The text field itself, its undo kept by the keyboard navigation.
-    void text_field(const char* id, char* text, size_t size);
+    void text_field(const GLUI_Spinner* spinner, const char* id, char* text, size_t size);
     // After an arrow button: true when it steps its spinner in this frame,
     // pressed or held long enough (see ArrowRepeat), or asked for by Up or
-    // Down on the field (see KeyboardNav).
+    // Down on the field (see KeyboardNav). Pressed, it also gives the
+    // keyboard focus to its spinner's field, the stop drawn before it.
     bool arrow(const GLUI_Spinner* spinner, int step);
 
   private:

@@ -2,16 +2,23 @@
 // add_* calls, and the misuse they report. The rest lives behind them:
 // glut_platform (GLUT), panel_window (a panel's frames), panel_input.
 //
-// Implemented: top-level panel windows; buttons, separators, radio groups
-// and int spinners with live variables, limits and callbacks; Tab, Enter,
+// Implemented: top-level panel windows, any number of them; buttons,
+// separators, radio groups and int spinners, any number of each, with live
+// variables (written, never read back), limits and callbacks; Tab, Enter,
 // Space and the arrow keys on the panel; one action per key press (X's
 // auto-repeat only repeats in a field being edited); keys and buttons let go
 // when X lets go of them, wherever the release went; the desktop's scale
 // (GLUI_SCALE, else Xft.dpi) with text from fontconfig's sans-serif font;
 // a panel window fixed at its fitted size; misuse said in one stderr line.
-// Left out: create_glui's flags, subwindows, float and text spinners, the
-// other control kinds (checkboxes, text fields, lists, rollouts), wrapping
-// limits (clamped instead), set_main_gfx_window, set_glutIdleFunc, sync_live.
+// Left out: create_glui's flags, subwindows, float and text spinners (a
+// float or double live variable stops the build), the other control kinds
+// (checkboxes, static text, text fields, lists, panels, rollouts, columns),
+// wrapping limits (clamped instead), reading live variables back (sync_live,
+// and a control's own update on a live variable changed behind it), the
+// controls' get_/set_ calls but the int ones, enable and disable, a panel's
+// hide, show and close calls, GLUI_Master's other calls (set_main_gfx_window,
+// set_glutIdleFunc, get_glui_window, close_all, the glut*Func wrappers), and
+// removing a control once added.
 #include "message.h"
 #include "panel_registry.h"
 #include "panel_window.h"

@@ -184,7 +184,7 @@ void GLUI_Spinner::draw_field(ControlFrame& frame)
 {
     // While an edit is under way the field shows the text as typed; an edit
     // that has just ended is committed from that text in this frame.
-    bool was_editing = frame.before_text_field();
+    bool was_editing = frame.before_text_field(this);
     if (text_set && was_editing) {
         // The program's value wins over a half-typed one: the edit ends
         // unseen by the field, which comes back under a new id with the
@@ -206,10 +206,10 @@ void GLUI_Spinner::draw_field(ControlFrame& frame)
     // step, set_int_val), so old records would point past its end. Each
     // edit gets an id of its own instead.
     ImGui::PushID(static_cast<int>(edit_round));
-    frame.text_field("##value", text.data(), text.size());
+    frame.text_field(this, "##value", text.data(), text.size());
     ImGui::PopID();
     frame.record(this, part(Part::spinner_field));
-    frame.after_text_field(ImGui::IsItemActive());
+    frame.after_text_field(this, ImGui::IsItemActive());
     if (ImGui::IsItemDeactivated()) {
         commit_text(frame);
         ++edit_round;

@@ -60,7 +60,7 @@ struct InputEvent {
 constexpr int SPECIAL_KEY_BASE = 256;
 
 // What X's ISO_Left_Tab types on freeglut's connection, bound to it there
-// (see x_display.h): no key types it otherwise, as no text begins with it
+// (see x_back_tab.h): no key types it otherwise, as no text begins with it
 // in Latin-1 or UTF-8. freeglut drops keys that type nothing.
 constexpr unsigned char CHAR_BACK_TAB = 0x89;
 

@@ -41,7 +41,7 @@ void KeyboardNav::move_focus(int direction, bool round)
     highlight = true;
     press_pending = false;
     step_pending = 0;
-    end_edit = field_active;
+    end_edit = editing_field();
     drop_edit_request(); // a field reached is focused, not edited, until a key edits it
 }
 
@@ -59,7 +59,7 @@ void KeyboardNav::press()
 
 void KeyboardNav::edit()
 {
-    if (field_focused() && !field_active && edit_state == EditRequest::none) {
+    if (field_focused() && !editing_field() && edit_state == EditRequest::none) {
         edit_state = EditRequest::asked;
     }
 }
@@ -72,13 +72,13 @@ void KeyboardNav::step(int direction)
     // As the arrow beside it would: an edit under way ends with its text
     // set, then the value steps from there, in the same frame.
     step_pending = direction;
-    end_edit = field_active;
+    end_edit = editing_field();
     drop_edit_request();
 }
 
 void KeyboardNav::undo(int direction)
 {
-    if (field_active) {
+    if (editing_field()) {
         undo_pending = direction;
     }
 }
@@ -91,12 +91,22 @@ void KeyboardNav::after_press()
             focus = i;
         }
     }
-    highlight = false; // a pointer's focus shows as ImGui's own pressed look
-    if (field_active) {
+    // As on today's desktops (a browser's :focus-visible): a click shows no
+    // focus rectangle, the clicked control's own look is enough; the first
+    // key after it shows where the keyboard acts.
+    highlight = false;
+    if (editing_field()) {
         edit_state = EditRequest::none; // the click's own edit
     } else {
         drop_edit_request();
     }
+}
+
+bool KeyboardNav::keyboard_used()
+{
+    const bool shows = focus >= 0 && !highlight;
+    highlight = true;
+    return shows;
 }
 
 void KeyboardNav::end_edit_now()
@@ -117,7 +127,7 @@ void KeyboardNav::begin_frame()
     drawing.clear();
 }
 
-void KeyboardNav::before_text_field()
+bool KeyboardNav::before_text_field(const void* field)
 {
     const int index = static_cast<int>(drawing.size());
     if (edit_state == EditRequest::asked && index == focus) {
@@ -127,10 +137,12 @@ void KeyboardNav::before_text_field()
         edit_state = EditRequest::issued;
         edit_frames = 0;
     }
+    return field == edited;
 }
 
-void KeyboardNav::text_field(const char* id, char* text, size_t size)
+void KeyboardNav::text_field(const void* field, const char* id, char* text, size_t size)
 {
+    drawing_field = field;
     // Dear ImGui's own undo keeps typing over a selection as two changes
     // (the selection deleted, the key inserted), so one Ctrl+Z would leave
     // the field empty; the panel keeps the edit's texts itself instead.
@@ -138,6 +150,7 @@ void KeyboardNav::text_field(const char* id, char* text, size_t size)
                      ImGuiInputTextFlags_AutoSelectAll | ImGuiInputTextFlags_NoUndoRedo |
                          ImGuiInputTextFlags_CallbackAlways,
                      field_callback, this);
+    drawing_field = nullptr;
 }
 
 int KeyboardNav::field_callback(ImGuiInputTextCallbackData* data)
@@ -150,8 +163,9 @@ void KeyboardNav::track_edit(ImGuiInputTextCallbackData* data)
 {
     // Called in every frame of an edit, with the text as that frame left it.
     std::string now(data->Buf, static_cast<size_t>(data->BufTextLen));
-    if (!field_active) {
-        undo_texts.clear(); // a new edit: the one before is over
+    if (drawing_field != edited) {
+        // A new edit: the one before, of this field or another, is over.
+        undo_texts.clear();
         redo_texts.clear();
         edit_text = std::move(now);
     } else if (now != edit_text) {
@@ -176,12 +190,18 @@ void KeyboardNav::track_edit(ImGuiInputTextCallbackData* data)
     data->SelectAll(); // as it stood: typing replaces it again
 }
 
-void KeyboardNav::after_text_field(bool active)
+void KeyboardNav::after_text_field(const void* field, bool active)
 {
-    field_active = active;
+    // Only this field's own entry: another field drawn later in the frame
+    // must not undo what an earlier one said of itself.
+    if (active) {
+        edited = field;
+    } else if (edited == field) {
+        edited = nullptr;
+    }
     if (active && edit_state == EditRequest::withdrawn) {
         end_edit_now(); // nothing typed yet: nothing to commit
-        field_active = false;
+        edited = nullptr;
         edit_state = EditRequest::none;
     } else if (active && edit_state == EditRequest::issued) {
         edit_state = EditRequest::none;
@@ -206,6 +226,13 @@ bool KeyboardNav::stop(StopKind kind)
     const bool pressed = press_pending;
     press_pending = false;
     return pressed;
+}
+
+void KeyboardNav::part_of_last_stop(bool active)
+{
+    if (active && !drawing.empty()) {
+        drawing.back().active = true;
+    }
 }
 
 bool KeyboardNav::key_step(int direction)

@@ -9,6 +9,7 @@
 #include "current_scopes.h"
 #include "imgui_compat.h"
 #include "keyboard_nav.h"
+#include "x_back_tab.h"
 
 #include <algorithm>
 #include <cctype>
@@ -320,6 +321,9 @@ bool PanelInput::repeats_in_field(const InputEvent& e) const
 void PanelInput::key(const InputEvent& e)
 {
     host.first_frame();
+    // The keymap may have changed since the last key (setxkbmap, xmodmap):
+    // a Shift+Tab to come finds it as it is now.
+    refresh_back_tab_keys(x.display);
     if (e.modifier) {
         modifier_key(e);
     } else if (e.down) {
@@ -381,6 +385,9 @@ void PanelInput::key_down(const InputEvent& e)
             return;
         }
         muted.erase(was_muted); // held again from here on, as a new press
+    }
+    if (nav.keyboard_used()) {
+        host.picture_needed(); // the focus rectangle, once a key follows a click
     }
     feed_modifiers(e);
     if (panel_key(e)) {

@@ -50,7 +50,8 @@ static ImGuiContext* new_context(ImFontAtlas* shared_fonts, float scale, bool dr
     return c;
 }
 
-// A double-buffered top-level window of its creator's WM_CLASS and icon;
+// A double-buffered top-level window of its creator's WM_CLASS and icon,
+// mapped without taking the keyboard focus;
 // GLUT's initial window settings, which creating it needs, are put back for
 // the program's later windows.
 static int create_window(const char* title, int x, int y, ImVec2 size, const WindowIdentity& identity)
@@ -64,7 +65,13 @@ static int create_window(const char* title, int x, int y, ImVec2 size, const Win
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
     glutInitWindowPosition(placed ? x : -1, placed ? y : -1);
     glutInitWindowSize(static_cast<int>(size.x), static_cast<int>(size.y));
-    const int window = glutCreateWindow(title); // and makes it current
+    int window = 0;
+    {
+        // Opened by the program, not by the user: the keyboard stays with
+        // the window that has it (the main window, at start).
+        OpeningUnfocused unfocused(title);
+        window = glutCreateWindow(title); // and makes it current
+    }
     set_window_identity(identity);
     register_callbacks();
     glutInitDisplayMode(static_cast<unsigned>(mode));

@@ -18,14 +18,18 @@
 namespace glui_detail {
 
 // The one form a setting from the environment may take: digits, optionally
-// a point and more digits, blanks around allowed. No sign, exponent, hex,
-// inf or nan, which strtod alone would take.
+// a point and more digits, blanks around ignored (spaces, tabs, line ends:
+// desktop tools and X resource files leave them after Xft.dpi, and a
+// desktop's scale should not be lost for one). No sign, exponent, hex, inf
+// or nan, which strtod alone would take.
 static std::optional<double> parse_number(const char* text)
 {
     if (text == nullptr) {
         return std::nullopt;
     }
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    const auto blank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    };
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
     const char* p = text;
     while (blank(*p)) {

@@ -16,7 +16,8 @@ constexpr double BASE_DPI = 96.0;     // the resolution at which the panel is dr
 constexpr float BASE_FONT_PX = 13.0F; // text height at scale 1, pixels
 
 // A scale written as text ("1.5"), if it is a plain decimal number (digits,
-// optionally a point and digits) within [MIN_SCALE, MAX_SCALE].
+// optionally a point and digits, blanks around ignored) within
+// [MIN_SCALE, MAX_SCALE].
 std::optional<float> parse_scale(const char* text);
 
 // The first that holds: GLUI_SCALE as a valid scale, the Xft.dpi

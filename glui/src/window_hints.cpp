@@ -1,7 +1,8 @@
 // The panel window's X properties that GLUT has no call for: WM_CLASS and
-// the icon, so that desktops group and show the panel as the program's, and
-// its one size in WM_NORMAL_HINTS, which GLUT sets only when it makes the window.
-// Both go to the X window behind the current GL drawable, on GLX's display.
+// the icon, so that desktops group and show the panel as the program's; its
+// one size in WM_NORMAL_HINTS, which GLUT sets only when it makes the window;
+// and its opening as no user's doing, so that it leaves the keyboard alone.
+// They go to the X window behind the current GL drawable, on GLX's display.
 #include "window_hints.h"
 
 #include <GL/glx.h>
@@ -10,6 +11,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <string>
 
 namespace glui_detail {
 
@@ -109,6 +111,121 @@ void set_size_hints(int width, int height)
     hints.max_width = width;
     hints.max_height = height;
     XSetWMNormalHints(display, window, &hints);
+}
+
+// The window GLUT is making while an OpeningUnfocused lives, and the
+// connection's after-request hook that looks for it.
+struct Opening {
+    Display* display = nullptr;
+    std::string title;
+    Atom user_time = None;
+    XID floor = 0;                       // every id the connection hands out later is above it
+    int (*previous)(Display*) = nullptr; // the hook before, -sync's say, called on
+    bool inside = false;                 // the hook's own requests run it again
+    Window window = None;                // once found
+    bool timed = false;                  // its _NET_WM_USER_TIME set
+};
+static Opening opening;
+
+// A connection's ids count up from its own base, and another client's lie
+// at least the server's smallest id range away (2^18 with 2048 clients):
+// the window made is among the next ids after the floor.
+constexpr XID OWN_NEXT_IDS = 1UL << 16;
+
+static bool is_window_opening(Display* display, Window w)
+{
+    if (w <= opening.floor || w - opening.floor >= OWN_NEXT_IDS) {
+        return false;
+    }
+    char* name = nullptr;
+    const bool named = XFetchName(display, w, &name) != 0 && name != nullptr && opening.title == name;
+    if (name != nullptr) {
+        XFree(name);
+    }
+    return named;
+}
+
+static Window find_window_opening(Display* display)
+{
+    Window found = None;
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
+        for (unsigned i = 0; i < count && found == None; ++i) {
+            found = is_window_opening(display, children[i]) ? children[i] : None;
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+    }
+    return found;
+}
+
+static void mark_unfocused(Display* display, Window w)
+{
+    if (!opening.timed) {
+        // EWMH: 0 is a time before any user action, so none asked for the window.
+        const unsigned long never = 0; // Xlib takes 32-bit items as longs
+        XChangeProperty(display, w, opening.user_time, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&never), 1);
+        opening.timed = true;
+    }
+    // ICCCM: the window takes the keyboard when the window manager gives it,
+    // on a click. GLUT's hints say only the state, which leaves a window
+    // manager to guess, and GLUT may set them again after naming the window
+    // (freeglut 3.2 does both in one call): looked at until the map.
+    XWMHints* set = XGetWMHints(display, w);
+    if (set != nullptr && (set->flags & InputHint) != 0 && set->input == True) {
+        XFree(set);
+        return;
+    }
+    XWMHints hints = set != nullptr ? *set : XWMHints{};
+    if (set != nullptr) {
+        XFree(set);
+    }
+    hints.flags |= InputHint;
+    hints.input = True;
+    XSetWMHints(display, w, &hints);
+}
+
+// Runs after each Xlib request; once glutCreateWindow has named its window,
+// and before it maps it, the marks go on.
+static int mark_window_opening(Display* display)
+{
+    if (display == opening.display && !opening.inside) {
+        opening.inside = true;
+        if (opening.window == None) {
+            opening.window = find_window_opening(display);
+        }
+        if (opening.window != None) {
+            mark_unfocused(display, opening.window);
+        }
+        opening.inside = false;
+    }
+    return opening.previous != nullptr ? opening.previous(display) : 0;
+}
+
+OpeningUnfocused::OpeningUnfocused(const char* title)
+{
+    Display* display = glXGetCurrentDisplay();
+    if (display == nullptr || opening.display != nullptr) {
+        return;
+    }
+    opening.display = display;
+    opening.title = title;
+    opening.user_time = XInternAtom(display, "_NET_WM_USER_TIME", False);
+    opening.floor = XAllocID(display);
+    opening.previous = XSetAfterFunction(display, mark_window_opening);
+}
+
+OpeningUnfocused::~OpeningUnfocused()
+{
+    if (opening.display != nullptr) {
+        XSetAfterFunction(opening.display, opening.previous);
+        opening = Opening{};
+    }
 }
 
 } // namespace glui_detail

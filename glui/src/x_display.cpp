@@ -1,5 +1,5 @@
 // The X side of the panel's input and scale, on freeglut's own connection
-// as GLX names it: detectable auto-repeat, Shift+Tab, the modifier keys,
+// as GLX names it: detectable auto-repeat, Shift+Tab bound, the modifier keys,
 // the held keys, buttons and focus, the Xft.dpi resource, and what becomes of X's
 // errors on that connection.
 #include "x_display.h"
@@ -8,10 +8,9 @@
 #include <X11/XKBlib.h>
 #include <X11/Xresource.h>
 #include <X11/Xutil.h>
-#include <X11/keysym.h>
 
-#include "input_event.h"
 #include "message.h"
+#include "x_back_tab.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,23 +19,6 @@
 #include <vector>
 
 namespace glui_detail {
-
-// freeglut passes on a key only when it types something, and X's
-// ISO_Left_Tab (Shift+Tab on common keymaps) types nothing: bound to a
-// character of its own, it reaches the panel. Only with no other modifier
-// left over (Caps Lock or Num Lock on leave theirs): a binding that names
-// modifier keys hangs Xlib in the next keymap change, which recomputes it
-// while it holds the connection's lock.
-static void bind_back_tab(Display* dpy)
-{
-    static Display* bound = nullptr; // freeglut keeps one connection
-    if (bound == dpy) {
-        return;
-    }
-    bound = dpy;
-    const unsigned char text[] = {CHAR_BACK_TAB};
-    XRebindKeysym(dpy, XK_ISO_Left_Tab, nullptr, 0, text, 1);
-}
 
 XLink link_current_window()
 {

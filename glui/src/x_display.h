@@ -19,7 +19,8 @@ struct XLink {
 // repeat as presses alone, without a release in between, so a repeat can
 // be told from a new press (a program acting on presses alone sees no
 // change); and ISO_Left_Tab types CHAR_BACK_TAB (input_event.h), for every
-// window of the connection. Null display when no context is current.
+// window of the connection, whatever lock is on (x_back_tab.h). Null display
+// when no context is current.
 XLink link_current_window();
 
 // What X says now: a key other than a modifier (by the keymap of now) is down, a mouse button is

@@ -6,7 +6,6 @@
 // user restores it; both are mended here, the rest is left to freeglut.
 #include "platform/command_line.h"
 
-#include "startup.h"
 #include "usage_text.h"
 
 #include <GL/glui_printable.h>
@@ -84,15 +83,15 @@ static bool read_offset(const char** at, int* value)
 }
 
 // `text` as X reads it, [=][WIDTH][{xX}HEIGHT][{+-}X[{+-}Y]], with the parts
-// left out filled in from the main window's defaults, so freeglut receives a
+// left out filled in from the main window's `defaults`, so freeglut receives a
 // size and a place; an empty string when X cannot read it, it asks for a
 // window of no pixels, or a number is beyond the 16 bits X keeps.
-static std::string complete_geometry(const char* text)
+static std::string complete_geometry(const char* text, const WindowPlace& defaults)
 {
-    int width = MAIN_WINDOW_WIDTH;
-    int height = MAIN_WINDOW_HEIGHT;
-    int x = MAIN_WINDOW_X;
-    int y = MAIN_WINDOW_Y;
+    int width = defaults.width;
+    int height = defaults.height;
+    int x = defaults.x;
+    int y = defaults.y;
     char x_sign = '+';
     char y_sign = '+';
     const char* at = text;
@@ -142,7 +141,7 @@ static std::string complete_geometry(const char* text)
     std::exit(0);
 }
 
-ProgramOptions read_command_line(int* argc, char** argv)
+ProgramOptions read_command_line(int* argc, char** argv, const WindowPlace& defaults)
 {
     ProgramOptions options;
     std::string answer; // the usage or the version, whichever came first
@@ -165,7 +164,7 @@ ProgramOptions read_command_line(int* argc, char** argv)
             continue;
         } else if (std::strcmp(arg, "-geometry") == 0) {
             options.geometry = argv[i + 1];
-            std::string full = complete_geometry(argv[i + 1]);
+            std::string full = complete_geometry(argv[i + 1], defaults);
             if (full.empty()) {
                 bad_geometry = bad_geometry != nullptr ? bad_geometry : argv[i + 1];
             } else {

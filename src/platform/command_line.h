@@ -5,6 +5,13 @@
 
 constexpr int USAGE_ERROR = 2; // exit status for a command line the program refuses
 
+struct WindowPlace {
+    int x; // screen position, pixels
+    int y;
+    int width; // client area, pixels
+    int height;
+};
+
 struct ProgramOptions {
     bool iconic = false;            // -iconic was given: iconify both windows once they exist
     const char* geometry = nullptr; // the last -geometry value as given, which freeglut uses
@@ -15,6 +22,7 @@ struct ProgramOptions {
 // output cannot be written). A -geometry value that X cannot read or hold
 // (a number beyond 32767), or -geometry with no value: one line on stderr
 // and exit status 2. Otherwise every -geometry value is made
-// complete (the parts it left out take the main window's defaults), -iconic
-// is taken out of argc / argv, and everything else is left for glutInit.
-ProgramOptions read_command_line(int* argc, char** argv);
+// complete (the parts it left out take the main window's `defaults`),
+// -iconic is taken out of argc / argv, and everything else is left for
+// glutInit.
+ProgramOptions read_command_line(int* argc, char** argv, const WindowPlace& defaults);

@@ -3,10 +3,11 @@
 #include "platform/window_size.h"
 
 #include "platform/command_line.h"
-#include "scene.h"
 
+#include <GL/freeglut.h>
 #include <GL/glui_renderer_limit.h>
-#include <GL/glut.h>
+#include <GL/glx.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -15,18 +16,32 @@
 constexpr int X_PLACE_MIN = -32768; // X keeps a window's place in 16 signed bits
 constexpr int X_PLACE_MAX = 32767;  // and every pixel of it within them
 
-static bool said_so = false; // the shrink has been reported on stderr
-static int asked_width = 0;  // the size -geometry asked for, pixels
-static int asked_height = 0; // (0 while it was no larger than the screen)
+static bool said_so = false;     // the shrink has been reported on stderr
+static int asked_x = 0;          // the place freeglut worked out for the size asked for,
+static int asked_y = 0;          // in screen pixels
+static int asked_width = 0;      // the size asked for, pixels
+static int asked_height = 0;     //
+static bool held_back = false;   // the size was larger than the screen, and opens smaller
+static bool from_right = false;  // a "-" x offset: the right edge keeps its place
+static bool from_bottom = false; // a "-" y offset: the bottom edge keeps its place
+
+// Where a window of width x height goes: the place asked for, except that an
+// edge that a "-" offset ties to the screen's far edge stays where the
+// asked size put it, whatever the size the window opens at.
+static int place_x(int width)
+{
+    return from_right ? asked_x + asked_width - width : asked_x;
+}
+
+static int place_y(int height)
+{
+    return from_bottom ? asked_y + asked_height - height : asked_y;
+}
 
 // X takes any place it can hold, on the screen or not; the user is told
 // once, and the window opens there all the same.
-static void say_if_off_screen()
+static void say_if_off_screen(int x, int y, int width, int height)
 {
-    const int x = glutGet(GLUT_INIT_WINDOW_X);
-    const int y = glutGet(GLUT_INIT_WINDOW_Y);
-    const int width = glutGet(GLUT_INIT_WINDOW_WIDTH);
-    const int height = glutGet(GLUT_INIT_WINDOW_HEIGHT);
     const int screen_width = glutGet(GLUT_SCREEN_WIDTH);
     const int screen_height = glutGet(GLUT_SCREEN_HEIGHT);
     if (x >= screen_width || y >= screen_height || x + width <= 0 || y + height <= 0) {
@@ -63,20 +78,47 @@ void fit_asked_window_to_screen(const char* geometry)
 {
     if (geometry != nullptr) {
         refuse_place_beyond_x(geometry);
+        int x = 0;
+        int y = 0;
+        unsigned width = 0;
+        unsigned height = 0;
+        const int parts = XParseGeometry(geometry, &x, &y, &width, &height);
+        from_right = (parts & XNegative) != 0;
+        from_bottom = (parts & YNegative) != 0;
     }
-    // Before the cap: freeglut placed a "-" offset by the size asked for.
-    say_if_off_screen();
+    // freeglut placed a "-" offset by the size asked for.
+    asked_x = glutGet(GLUT_INIT_WINDOW_X);
+    asked_y = glutGet(GLUT_INIT_WINDOW_Y);
+    asked_width = glutGet(GLUT_INIT_WINDOW_WIDTH);
+    asked_height = glutGet(GLUT_INIT_WINDOW_HEIGHT);
     // The renderer's limit is only known once a GL context exists, which
     // takes a window; the screen's size is one that the limit always allows.
-    const int width = glutGet(GLUT_INIT_WINDOW_WIDTH);
-    const int height = glutGet(GLUT_INIT_WINDOW_HEIGHT);
     const int screen_width = glutGet(GLUT_SCREEN_WIDTH);
     const int screen_height = glutGet(GLUT_SCREEN_HEIGHT);
-    if (width > screen_width || height > screen_height) {
-        asked_width = width;
-        asked_height = height;
-        glutInitWindowSize(std::min(width, screen_width), std::min(height, screen_height));
+    held_back = asked_width > screen_width || asked_height > screen_height;
+    if (held_back) {
+        const int width = std::min(asked_width, screen_width);
+        const int height = std::min(asked_height, screen_height);
+        glutInitWindowSize(width, height);
+        // freeglut would take a negative place for none at all, and the
+        // panel's own places are not to be taken so.
+        glutSetOption(GLUT_ALLOW_NEGATIVE_WINDOW_POSITION, 1);
+        glutInitWindowPosition(place_x(width), place_y(height));
+        glutSetOption(GLUT_ALLOW_NEGATIVE_WINDOW_POSITION, 0);
     }
+}
+
+static void say_shrinking(int width, int height, const GLUI_WindowSize& fit)
+{
+    if (said_so) {
+        return;
+    }
+    said_so = true;
+    const GLUI_WindowSize limit = glui_renderer_limit();
+    std::fprintf(stderr,
+                 "teapot-demo: a %dx%d window is more than the renderer draws (%dx%d at most, %lld pixels "
+                 "in all); shrinking it to %dx%d\n",
+                 width, height, limit.width, limit.height, GLUI_MAX_DRAWN_PIXELS, fit.width, fit.height);
 }
 
 // Whether width x height is within the renderer's limit. Beyond it, and
@@ -90,16 +132,8 @@ static bool within_renderer_limit(int width, int height, bool ask)
     if (fit.width == width && fit.height == height) {
         return true;
     }
-    if (ask && !said_so) {
-        said_so = true;
-        const GLUI_WindowSize limit = glui_renderer_limit();
-        std::fprintf(
-            stderr,
-            "teapot-demo: a %dx%d window is more than the renderer draws (%dx%d at most, %lld pixels "
-            "in all); shrinking it to %dx%d\n",
-            width, height, limit.width, limit.height, GLUI_MAX_DRAWN_PIXELS, fit.width, fit.height);
-    }
     if (ask) {
+        say_shrinking(width, height, fit);
         glutReshapeWindow(fit.width, fit.height);
     }
     return false;
@@ -107,22 +141,34 @@ static bool within_renderer_limit(int width, int height, bool ask)
 
 void restore_asked_window_size()
 {
-    if (asked_width != 0 && within_renderer_limit(asked_width, asked_height, true)) {
-        glutReshapeWindow(asked_width, asked_height);
+    int width = asked_width;
+    int height = asked_height;
+    if (held_back) {
+        const GLUI_WindowSize fit = glui_within_renderer_limit(asked_width, asked_height);
+        if (fit.width != width || fit.height != height) {
+            say_shrinking(width, height, fit);
+        }
+        width = fit.width;
+        height = fit.height;
+        // Place and size in one request: a window manager keeps the corner
+        // that the window's gravity names for the size it is given.
+        Display* display = glXGetCurrentDisplay();
+        const GLXDrawable window = glXGetCurrentDrawable();
+        if (display != nullptr && window != None) {
+            XMoveResizeWindow(display, window, place_x(width), place_y(height), static_cast<unsigned>(width),
+                              static_cast<unsigned>(height));
+            XFlush(display);
+        }
     }
+    say_if_off_screen(place_x(width), place_y(height), width, height);
 }
 
-void reshape_within_renderer_limit(int width, int height)
+void shrink_if_past_renderer_limit(int width, int height)
 {
-    reshape(width, height);
     within_renderer_limit(width, height, true);
 }
 
-// A frame at a size the renderer cannot draw would crash it; the shrink
-// brings a frame of its own at the smaller size.
-void display_within_renderer_limit()
+bool renderer_draws(int width, int height)
 {
-    if (within_renderer_limit(window_width, window_height, false)) {
-        display();
-    }
+    return within_renderer_limit(width, height, false);
 }

@@ -2,11 +2,9 @@
 // and through the display connection that GLX (and so freeglut) uses.
 #include "platform/window_system.h"
 
-#include "scene.h"
 #include "window_icon.h"
 
 #include <GL/freeglut.h>
-#include <GL/glui.h>
 #include <GL/glui_printable.h>
 #include <GL/glx.h>
 #include <X11/Xatom.h>
@@ -69,12 +67,12 @@ void label_main_window()
     set_window_icon();
 }
 
-void iconify_windows_if_asked(bool iconic)
+void iconify_windows_if_asked(bool iconic, int main_window, int panel_window)
 {
     if (!iconic || !window_manager_running()) {
         return;
     }
-    glutSetWindow(panel->get_glut_window_id());
+    glutSetWindow(panel_window);
     glutIconifyWindow();
     glutSetWindow(main_window);
     glutIconifyWindow();

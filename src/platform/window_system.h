@@ -14,11 +14,12 @@ constexpr const char* WINDOW_RES_CLASS = "Teapot-demo"; // StartupWMClass in tea
 // from it.
 void label_main_window();
 
-// After the panel is built, when -iconic was given: both windows go to
-// their icons. freeglut's own -iconic would wait inside glutCreateWindow
-// until the user restored each window. Without a window manager there is
-// no icon to go to, and the windows stay as X leaves them.
-void iconify_windows_if_asked(bool iconic);
+// After the panel is built, when -iconic was given: both windows (GLUT
+// identifiers) go to their icons.
+// freeglut's own -iconic would wait inside glutCreateWindow until the user
+// restored each window. Without a window manager there is no icon to go
+// to, and the windows stay as X leaves them.
+void iconify_windows_if_asked(bool iconic, int main_window, int panel_window);
 
 // Around glutInit: a window manager that died may leave the root window
 // naming its check window (_NET_SUPPORTING_WM_CHECK); freeglut's read of

@@ -102,7 +102,8 @@ testing::AssertionResult Demo::wait_for_panel()
     controls = *found;
     // Reported once drawn; shown on the screen a moment later.
     if (!wait_until([&] { return selected_view(panel_picture(), controls) >= 0; }, CHANGE_DEADLINE)) {
-        return testing::AssertionFailure() << "the panel's picture never showed a view selected";
+        return testing::AssertionFailure() << "the panel's picture never showed a view selected: "
+                                           << describe_view(panel_picture(), controls);
     }
     return testing::AssertionSuccess();
 }
@@ -110,6 +111,9 @@ testing::AssertionResult Demo::wait_for_panel()
 void Demo::click_panel(const Box& control)
 {
     x.click(panel_window, centre_x(control), centre_y(control));
+    // Let go over the control, as a hand would, even where a window
+    // manager's click to focus holds the release back for a moment.
+    x.wait_until_buttons_up(CHANGE_DEADLINE);
     x.move_pointer(main_window, 320, 240);
 }
 
@@ -151,7 +155,7 @@ testing::AssertionResult Demo::wait_for_selected_view(int view)
         return testing::AssertionSuccess();
     }
     return testing::AssertionFailure() << "the panel never showed " << (view == 0 ? "2D" : "3D")
-                                       << " selected; it shows " << selected_view(panel_picture(), controls);
+                                       << " selected; " << describe_view(panel_picture(), controls);
 }
 
 void Demo::tap_main(unsigned long keysym)

@@ -61,8 +61,8 @@ class Demo {
     // the program does not have fails at once, naming both.
     testing::AssertionResult wait_for_panel();
     Image panel_picture() { return x.capture(panel_window); }
-    // A left click on the middle of a control; the pointer then goes back
-    // over the main window, so no control stays hovered.
+    // A left click on the middle of a control; once X has the button up,
+    // the pointer goes back over the main window, so no control stays hovered.
     void click_panel(const Box& control);
     // Text typed into the panel's speed field: a click on it, then the keys.
     void type_speed(const std::string& text);

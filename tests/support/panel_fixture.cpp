@@ -8,6 +8,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <sstream>
 
 std::vector<Call> calls;
 const int* watched = nullptr;
@@ -93,7 +94,7 @@ void PanelTest::TearDown()
     delete panel;
     panel = nullptr;
     if (xwin != 0) {
-        EXPECT_TRUE(wait([&] { return !x.find_window(title).has_value(); }));
+        EXPECT_TRUE(wait("the panel's window to close", [&] { return !x.find_window(title).has_value(); }));
     }
 }
 
@@ -176,26 +177,34 @@ void PanelTest::pump_events()
     glutMainLoopEvent();
 }
 
-bool PanelTest::wait(const std::function<bool()>& cond, std::chrono::milliseconds deadline)
+testing::AssertionResult PanelTest::wait(const std::string& what, const std::function<bool()>& cond,
+                                         std::chrono::milliseconds deadline)
 {
-    return wait_until(cond, deadline, [this] { pump_events(); });
+    if (wait_until(cond, deadline, [this] { pump_events(); })) {
+        return testing::AssertionSuccess() << "saw " << what << " within " << deadline.count() << " ms";
+    }
+    return testing::AssertionFailure() << "waited " << deadline.count() << " ms for " << what;
 }
 
 void PanelTest::show()
 {
-    ASSERT_TRUE(
-        wait([&] { return glui_testing::frame_count(panel) > 0 && x.find_window(title).has_value(); }));
+    ASSERT_TRUE(wait("the panel \"" + title + "\" to draw a frame and map its window", [&] {
+        return glui_testing::frame_count(panel) > 0 && x.find_window(title).has_value();
+    }));
     xwin = *x.find_window(title);
     // The first frame may come before the window took its final size.
-    ASSERT_TRUE(wait([&] {
-        const Box g = x.geometry(xwin);
-        glutSetWindow(panel->get_glut_window_id());
-        const bool sized =
-            g.width() == glutGet(GLUT_WINDOW_WIDTH) && g.height() == glutGet(GLUT_WINDOW_HEIGHT);
-        glutSetWindow(main_window);
-        glui_testing::Rect r;
-        return sized && glui_testing::control_rect(panel, exit_button != nullptr ? exit_button : start, &r);
-    }));
+    const GLUI_Control* last = exit_button != nullptr ? exit_button : start;
+    ASSERT_TRUE(wait("the panel's window to take the size GLUT gave it, with its control \"" +
+                         (last != nullptr ? last->name : std::string("(none)")) + "\" drawn",
+                     [&] {
+                         const Box g = x.geometry(xwin);
+                         glutSetWindow(panel->get_glut_window_id());
+                         const bool sized = g.width() == glutGet(GLUT_WINDOW_WIDTH) &&
+                                            g.height() == glutGet(GLUT_WINDOW_HEIGHT);
+                         glutSetWindow(main_window);
+                         glui_testing::Rect r;
+                         return sized && glui_testing::control_rect(panel, last, &r);
+                     }));
 }
 
 Box PanelTest::rect(const GLUI_Control* control, Part part)
@@ -232,16 +241,27 @@ void PanelTest::tap(unsigned long keysym)
     x.tap(keysym);
 }
 
-bool PanelTest::click_exit_and_wait(std::chrono::milliseconds deadline)
+testing::AssertionResult PanelTest::click_exit_and_wait(std::chrono::milliseconds deadline)
 {
     const size_t before = calls.size();
+    const int id = exit_button->user_id;
     click(exit_button);
-    return wait([&] { return calls.size() > before && calls.back().id == ID_EXIT; }, deadline);
+    auto waited = wait(
+        "the callback of \"" + exit_button->name + "\" (id " + std::to_string(id) + ") after a click on it",
+        [&] { return calls.size() > before && calls.back().id == id; }, deadline);
+    if (!waited) {
+        waited << "; the calls so far:";
+        for (const Call& c : calls) {
+            waited << " " << c.id;
+        }
+    }
+    return waited;
 }
 
-bool PanelTest::wait_for_drawn(long frames)
+testing::AssertionResult PanelTest::wait_for_drawn(long frames)
 {
-    return wait([&] { return glui_testing::frame_count(panel) > frames; });
+    return wait("frame " + std::to_string(frames + 1) + " of the panel",
+                [&] { return glui_testing::frame_count(panel) > frames; });
 }
 
 Image PanelTest::pixels(const Box& r)
@@ -249,7 +269,14 @@ Image PanelTest::pixels(const Box& r)
     return x.capture(xwin, r);
 }
 
-bool PanelTest::wait_for_change(const Box& r, const Image& before)
+static std::string box_text(const Box& b)
 {
-    return wait([&] { return pixels(r) != before; });
+    std::ostringstream os;
+    os << b;
+    return os.str();
+}
+
+testing::AssertionResult PanelTest::wait_for_change(const Box& r, const Image& before)
+{
+    return wait("a change of the panel's pixels in " + box_text(r), [&] { return pixels(r) != before; });
 }

@@ -73,7 +73,10 @@ class PanelTest : public testing::Test {
     void tabs_to(const GLUI_Control* control);
 
     void pump_events();
-    bool wait(const std::function<bool()>& cond, std::chrono::milliseconds deadline = 10s);
+    // Runs GLUT's loop until `cond` holds or `deadline` has passed; the
+    // result says what it waited for, `what`, and for how long.
+    testing::AssertionResult wait(const std::string& what, const std::function<bool()>& cond,
+                                  std::chrono::milliseconds deadline = 10s);
 
     // Where `control` (or a part of it) was drawn in the panel's latest frame.
     Box rect(const GLUI_Control* control, Part part = Part::whole);
@@ -82,14 +85,15 @@ class PanelTest : public testing::Test {
     void focus_panel();
     void type(const std::string& text); // characters as XTest key taps
     void tap(unsigned long keysym);     // one XTest tap
-    // Clicks Exit and waits for its callback, so that everything sent before
-    // has been handled; returns false at the deadline.
-    bool click_exit_and_wait(std::chrono::milliseconds deadline = 10s);
+    // Clicks Exit (or whichever button a test's own panel puts in
+    // exit_button) and waits for its callback, so that everything sent
+    // before has been handled; returns false at the deadline.
+    testing::AssertionResult click_exit_and_wait(std::chrono::milliseconds deadline = 10s);
     // A region of the panel window as the screen shows it.
     Image pixels(const Box& r);
     // Waits until the region's picture differs from `before`.
-    bool wait_for_change(const Box& r, const Image& before);
-    bool wait_for_drawn(long frames); // until more than `frames` frames have run
+    testing::AssertionResult wait_for_change(const Box& r, const Image& before);
+    testing::AssertionResult wait_for_drawn(long frames); // until more than `frames` frames have run
 
     XConnection x;
     int main_window = 0;

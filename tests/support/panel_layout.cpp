@@ -57,36 +57,36 @@ std::vector<ReportedPart> LayoutFile::read() const
 
 namespace {
 
-// The kind and id of each control the tests know. The first SEEN are those
-// PanelControls holds, whose shapes the eye below reads; a control known to
-// the tests by its id alone goes after them, and the eye never sees it.
-struct KnownControl {
+constexpr int WHOLE = 0; // glui_testing::Part: the whole control, then a spinner's parts
+constexpr int FIELD = 1;
+constexpr int DOWN = 2;
+constexpr int UP = 3;
+
+// The program's controls that the tests drive, by the program's ids: one
+// row for each box of PanelControls, the nth part of that kind and id in
+// the layout. Every other control of the panel is one the tests do not know.
+struct Wanted {
+    const char* what;
     const char* kind;
     int id;
+    int part;
+    int nth;
+    Box PanelControls::*place;
 };
-constexpr KnownControl KNOWN[] = {
-    {"button", ID_START_STOP}, {"radiogroup", ID_VIEW_MODE}, {"radiobutton", ID_VIEW_MODE},
-    {"spinner", ID_SPEED},     {"button", ID_EXIT},          {"separator", -1},
+const Wanted WANTED[] = {
+    {"button Start / Stop (id ID_START_STOP)", "button", ID_START_STOP, WHOLE, 0, &PanelControls::start_stop},
+    {"the 2D radio button (value 0 of group ID_VIEW_MODE)", "radiobutton", ID_VIEW_MODE, WHOLE, 0,
+     &PanelControls::radio_2d},
+    {"the 3D radio button (value 1 of group ID_VIEW_MODE)", "radiobutton", ID_VIEW_MODE, WHOLE, 1,
+     &PanelControls::radio_3d},
+    {"the Speed spinner's field (id ID_SPEED)", "spinner", ID_SPEED, FIELD, 0, &PanelControls::speed_field},
+    {"the Speed spinner's down arrow", "spinner", ID_SPEED, DOWN, 0, &PanelControls::speed_down},
+    {"the Speed spinner's up arrow", "spinner", ID_SPEED, UP, 0, &PanelControls::speed_up},
+    {"button Exit (id ID_EXIT)", "button", ID_EXIT, WHOLE, 0, &PanelControls::exit},
 };
-constexpr int SEEN = 6;
 
-bool among(const ReportedPart& p, const KnownControl* from, const KnownControl* to)
-{
-    return std::any_of(from, to, [&](const KnownControl& k) { return p.kind == k.kind && p.id == k.id; });
-}
-
-bool known(const ReportedPart& p)
-{
-    return among(p, std::begin(KNOWN), std::end(KNOWN));
-}
-
-bool seen(const ReportedPart& p)
-{
-    return among(p, std::begin(KNOWN), std::begin(KNOWN) + SEEN);
-}
-
-const ReportedPart* find_part(const std::vector<ReportedPart>& layout, const char* kind, int id, int part,
-                              int nth = 0)
+const ReportedPart* find_part(const std::vector<ReportedPart>& layout, const std::string& kind, int id,
+                              int part, int nth = 0)
 {
     for (const ReportedPart& p : layout) {
         if (p.kind == kind && p.id == id && p.part == part && nth-- == 0) {
@@ -96,37 +96,36 @@ const ReportedPart* find_part(const std::vector<ReportedPart>& layout, const cha
     return nullptr;
 }
 
+// Whether the whole control `p` is one the tests drive: a row above names
+// it (or, for a radio group, one of its buttons), counting controls of the
+// same kind and id in the order added. Separators are known too.
+bool known(const std::vector<ReportedPart>& layout, const ReportedPart& p)
+{
+    if (p.kind == "separator") {
+        return true;
+    }
+    int nth = 0;
+    for (const ReportedPart& q : layout) {
+        if (&q == &p) {
+            break;
+        }
+        nth += q.kind == p.kind && q.id == p.id && q.part == WHOLE ? 1 : 0;
+    }
+    return std::any_of(std::begin(WANTED), std::end(WANTED), [&](const Wanted& w) {
+        const bool group = p.kind == "radiogroup" && std::string(w.kind) == "radiobutton" && nth == 0;
+        return w.id == p.id && (group || (w.kind == p.kind && w.nth == nth));
+    });
+}
+
 } // namespace
 
 std::optional<PanelControls> controls_from_layout(const std::vector<ReportedPart>& layout, std::string* why)
 {
-    constexpr int FIELD = 1; // glui_testing::Part::spinner_field and the arrows after it
-    constexpr int DOWN = 2;
-    constexpr int UP = 3;
-    struct Wanted {
-        const char* what;
-        const ReportedPart* found;
-        Box* place;
-    };
     PanelControls controls{};
-    const Wanted wanted[] = {
-        {"button Start / Stop (id ID_START_STOP)", find_part(layout, "button", ID_START_STOP, 0),
-         &controls.start_stop},
-        {"the 2D radio button (value 0 of group ID_VIEW_MODE)",
-         find_part(layout, "radiobutton", ID_VIEW_MODE, 0), &controls.radio_2d},
-        {"the 3D radio button (value 1 of group ID_VIEW_MODE)",
-         find_part(layout, "radiobutton", ID_VIEW_MODE, 0, 1), &controls.radio_3d},
-        {"the Speed spinner's field (id ID_SPEED)", find_part(layout, "spinner", ID_SPEED, FIELD),
-         &controls.speed_field},
-        {"the Speed spinner's down arrow", find_part(layout, "spinner", ID_SPEED, DOWN),
-         &controls.speed_down},
-        {"the Speed spinner's up arrow", find_part(layout, "spinner", ID_SPEED, UP), &controls.speed_up},
-        {"button Exit (id ID_EXIT)", find_part(layout, "button", ID_EXIT, 0), &controls.exit},
-    };
     std::ostringstream missing;
-    for (const Wanted& w : wanted) {
-        if (w.found != nullptr) {
-            *w.place = w.found->box;
+    for (const Wanted& w : WANTED) {
+        if (const ReportedPart* found = find_part(layout, w.kind, w.id, w.part, w.nth)) {
+            controls.*w.place = found->box;
         } else {
             missing << (missing.tellp() > 0 ? ", " : "") << w.what;
         }
@@ -136,7 +135,7 @@ std::optional<PanelControls> controls_from_layout(const std::vector<ReportedPart
         // order the controls were added.
         std::vector<const ReportedPart*> stops;
         for (const ReportedPart& p : layout) {
-            if (p.part == 0 && p.kind != "separator" && p.kind != "radiogroup") {
+            if (p.part == WHOLE && p.kind != "separator" && p.kind != "radiogroup") {
                 stops.push_back(&p);
             }
         }
@@ -144,11 +143,11 @@ std::optional<PanelControls> controls_from_layout(const std::vector<ReportedPart
             return static_cast<int>(std::find(stops.begin(), stops.end(), p) - stops.begin());
         };
         PanelControls::Stops& at = controls.stops;
-        at.start_stop = index(wanted[0].found);
-        at.radio_2d = index(wanted[1].found);
-        at.radio_3d = index(wanted[2].found);
-        at.speed = index(find_part(layout, "spinner", ID_SPEED, 0));
-        at.exit = index(wanted[6].found);
+        at.start_stop = index(find_part(layout, "button", ID_START_STOP, WHOLE));
+        at.radio_2d = index(find_part(layout, "radiobutton", ID_VIEW_MODE, WHOLE));
+        at.radio_3d = index(find_part(layout, "radiobutton", ID_VIEW_MODE, WHOLE, 1));
+        at.speed = index(find_part(layout, "spinner", ID_SPEED, WHOLE));
+        at.exit = index(find_part(layout, "button", ID_EXIT, WHOLE));
         at.count = static_cast<int>(stops.size());
         if (at.speed < at.count) {
             return controls;
@@ -173,7 +172,7 @@ std::vector<std::string> unknown_controls(const std::vector<ReportedPart>& layou
 {
     std::vector<std::string> unknown;
     for (const ReportedPart& p : layout) {
-        if (p.part == 0 && !known(p)) {
+        if (p.part == WHOLE && !known(layout, p)) {
             unknown.push_back(p.kind + " " + std::to_string(p.id) + " \"" + p.name + "\"");
         }
     }
@@ -293,12 +292,18 @@ Image only_known_controls(const Image& panel, const std::vector<ReportedPart>& l
 {
     constexpr int MARGIN = 2; // a control's border may be drawn just outside its box
     const Rgb background = commonest(panel);
+    std::vector<Box> boxes;
+    for (const ReportedPart& p : layout) {
+        if (p.part == WHOLE && p.kind != "separator" && known(layout, p)) {
+            boxes.push_back(p.box);
+        }
+    }
     Image masked = panel;
     for (int y = 0; y < panel.height; ++y) {
         for (int x = 0; x < panel.width; ++x) {
-            const bool inside = std::any_of(layout.begin(), layout.end(), [&](const ReportedPart& p) {
-                return seen(p) && p.kind != "separator" && x >= p.box.left - MARGIN &&
-                       x <= p.box.right + MARGIN && y >= p.box.top - MARGIN && y <= p.box.bottom + MARGIN;
+            const bool inside = std::any_of(boxes.begin(), boxes.end(), [&](const Box& b) {
+                return x >= b.left - MARGIN && x <= b.right + MARGIN && y >= b.top - MARGIN &&
+                       y <= b.bottom + MARGIN;
             });
             if (!inside) {
                 masked.pixels[static_cast<size_t>(y) * panel.width + x] = background;
@@ -356,6 +361,20 @@ std::optional<PanelControls> find_controls(const Image& panel, std::string* why)
                          arrows[0].box, arrows[1].box,  bars[1].box};
 }
 
+std::string describe_view(const Image& panel, const PanelControls& controls)
+{
+    std::ostringstream os;
+    if (panel.pixels.empty()) {
+        os << "the panel's window could not be captured (gone, or not wholly on the screen)";
+        return os.str();
+    }
+    os << "in a " << panel.width << "x" << panel.height << " capture, the 2D circle at " << controls.radio_2d
+       << " has " << coloured_pixels(panel, controls.radio_2d) << " coloured pixels and the 3D one at "
+       << controls.radio_3d << " " << coloured_pixels(panel, controls.radio_3d) << " (a dot is " << MIN_DOT
+       << " or more, in one of them only)";
+    return os.str();
+}
+
 int selected_view(const Image& panel, const PanelControls& controls)
 {
     const int in_2d = coloured_pixels(panel, controls.radio_2d);
@@ -367,4 +386,21 @@ int selected_view(const Image& panel, const PanelControls& controls)
         return 1;
     }
     return -1;
+}
+
+// The rectangle lies 2 pixels out and is 2 wide at scale 1: the band's
+// columns, counted left of the control's box.
+constexpr int RING_BAND_FROM = 1;
+constexpr int RING_BAND_TO = 5;
+
+bool focus_ring_around(const Image& panel, const Image& without, const Box& control)
+{
+    for (int py = control.top; py <= control.bottom; ++py) {
+        for (int px = control.left - RING_BAND_TO; px <= control.left - RING_BAND_FROM; ++px) {
+            if (!(panel.at(px, py) == without.at(px, py))) {
+                return true;
+            }
+        }
+    }
+    return false;
 }

@@ -83,7 +83,16 @@ Image only_known_controls(const Image& panel, const std::vector<ReportedPart>& l
 // what did not fit.
 std::optional<PanelControls> find_controls(const Image& panel, std::string* why = nullptr);
 
+// Whether `panel` shows the focus rectangle around `control`, the panel's
+// mark of where the keyboard acts, drawn a few pixels outside the control:
+// the band just left of its box differs from `without`, a picture of the
+// panel with no rectangle there. The band is clear of every neighbour.
+bool focus_ring_around(const Image& panel, const Image& without, const Box& control);
+
 // Which radio circle holds the selection dot, a patch of strongly coloured
 // pixels (an empty circle is white or grey): 0 for 2D, 1 for 3D, -1 when it
 // cannot be told.
 int selected_view(const Image& panel, const PanelControls& controls);
+// What selected_view saw, for a failure: the capture's size and the coloured
+// pixels in each circle.
+std::string describe_view(const Image& panel, const PanelControls& controls);

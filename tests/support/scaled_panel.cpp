@@ -3,7 +3,6 @@
 #include "scaled_panel.h"
 
 #include "shell.h"
-#include "test_fonts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +26,16 @@ std::vector<std::string> with_x_resources(const std::string& resources, const st
             : run_shell("printf '%s\\n' " + shell_quote(resources) + " | " + target + " -load -");
     if (r.status != 0) {
         throw std::runtime_error("xrdb failed: " + r.output);
+    }
+    return {};
+}
+
+std::vector<std::string> with_resource_property(const std::string& property)
+{
+    const ShellResult r =
+        run_shell("xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER " + shell_quote(property));
+    if (r.status != 0) {
+        throw std::runtime_error("xprop failed: " + r.output);
     }
     return {};
 }
@@ -69,9 +78,11 @@ std::string read_text_file(const std::string& path)
     return text.str();
 }
 
-ScaledRun::ScaledRun(const std::string& resources, const char* scale_variable, const std::string& err_path)
+ScaledRun::ScaledRun(const std::string& resources, const char* scale_variable, const std::string& err_path,
+                     Resources how)
 {
-    const std::vector<std::string> args = with_x_resources(resources);
+    const std::vector<std::string> args =
+        how == Resources::XRDB ? with_x_resources(resources) : with_resource_property(resources);
     set_scale_variable(scale_variable);
     {
         StderrToFile to(err_path);
@@ -133,18 +144,48 @@ testing::AssertionResult see_scaled_controls(Demo& demo, int factor, PanelContro
     return testing::AssertionSuccess();
 }
 
-testing::AssertionResult sized_for_scale(const Box& panel, int factor)
+testing::AssertionResult sized_for_scale(const Box& window, const std::vector<ReportedPart>& layout,
+                                         int factor)
 {
-    constexpr double WIDTH_AT_1X = 190;
-    constexpr double HEIGHT_AT_1X = 187;
-    constexpr double SLACK = 0.2; // other fonts and themes
-    const bool fits = std::abs(panel.width() - WIDTH_AT_1X * factor) <= WIDTH_AT_1X * factor * SLACK &&
-                      std::abs(panel.height() - HEIGHT_AT_1X * factor) <= HEIGHT_AT_1X * factor * SLACK;
-    if (fits) {
-        return testing::AssertionSuccess();
+    // A spinner's field is as wide as the library's layout makes it at
+    // scale 1, times the scale, whatever the font; the window is fitted to
+    // the controls the program reports, with a margin that grows with the
+    // scale too.
+    constexpr int FIELD_WIDTH_AT_1X = 64;
+    constexpr int MAX_MARGIN_AT_1X = 30;
+    if (layout.empty()) {
+        return testing::AssertionFailure() << "the program reported no layout of its panel";
     }
-    return testing::AssertionFailure() << "a panel of " << panel.width() << "x" << panel.height()
-                                       << " is not drawn at scale " << factor << "; " << font_in_use();
+    std::optional<Box> extent;
+    const ReportedPart* field = nullptr;
+    for (const ReportedPart& p : layout) {
+        extent = !extent ? p.box
+                         : Box{std::min(extent->left, p.box.left), std::min(extent->top, p.box.top),
+                               std::max(extent->right, p.box.right), std::max(extent->bottom, p.box.bottom)};
+        if (p.kind == "spinner" && p.part == 1 && field == nullptr) {
+            field = &p;
+        }
+    }
+    if (field == nullptr) {
+        return testing::AssertionFailure() << "the program's panel has no spinner field, by whose width ("
+                                           << FIELD_WIDTH_AT_1X << " pixels at scale 1) its scale is told";
+    }
+    if (std::abs(field->box.width() - FIELD_WIDTH_AT_1X * factor) > 1) {
+        return testing::AssertionFailure()
+               << "the panel is not drawn at scale " << factor << ": the field of spinner \"" << field->name
+               << "\" is " << field->box.width() << " pixels wide, not " << FIELD_WIDTH_AT_1X * factor;
+    }
+    const int right = window.width() - 1 - extent->right;
+    const int bottom = window.height() - 1 - extent->bottom;
+    const int most = MAX_MARGIN_AT_1X * factor;
+    if (extent->left < 0 || extent->top < 0 || right < 0 || bottom < 0 || extent->left > most ||
+        extent->top > most || right > most || bottom > most) {
+        return testing::AssertionFailure()
+               << "a panel window of " << window.width() << "x" << window.height()
+               << " is not fitted at scale " << factor << " to its controls, drawn at " << *extent
+               << " (at most " << most << " pixels from each edge)";
+    }
+    return testing::AssertionSuccess();
 }
 
 double text_height(const Image& picture, const Box& box, int inset)

@@ -20,6 +20,12 @@ constexpr int BASE_DPI = 96; // Xft.dpi of a desktop at scale 1
 // start it with: none.
 std::vector<std::string> with_x_resources(const std::string& resources, const std::string& display = "");
 
+// Sets the test display's resource property (RESOURCE_MANAGER) to
+// `property` byte for byte, as a desktop's settings daemon writes it:
+// xrdb would trim the blanks after a value. Returns the command line to
+// start the program with: none.
+std::vector<std::string> with_resource_property(const std::string& property);
+
 // with_x_resources with the Xft.dpi of a desktop at `factor`.
 std::vector<std::string> at_desktop_scale(int factor);
 
@@ -41,11 +47,16 @@ class StderrToFile {
 
 std::string read_text_file(const std::string& path);
 
+// How a run's resources reach the display: through xrdb, or as the
+// resource property's very bytes, which may keep blanks xrdb would trim.
+enum class Resources { XRDB, AS_WRITTEN };
+
 // A run of the program on a desktop whose X resources are `resources`, with
 // GLUI_SCALE `scale_variable` (null for none) and its standard error kept in
 // the file `err_path`.
 struct ScaledRun {
-    ScaledRun(const std::string& resources, const char* scale_variable, const std::string& err_path);
+    ScaledRun(const std::string& resources, const char* scale_variable, const std::string& err_path,
+              Resources how = Resources::XRDB);
     std::unique_ptr<Demo> demo;
 };
 
@@ -62,9 +73,11 @@ testing::AssertionResult wait_for_scaled_panel(Demo& demo, int factor);
 // on only_known_controls), into `seen`; for the tests of how the panel looks.
 testing::AssertionResult see_scaled_controls(Demo& demo, int factor, PanelControls* seen);
 
-// Whether a panel window of size `panel` is drawn at `factor`: the panel
-// is about 190 x 187 pixels at scale 1 with the fonts Debian installs.
-testing::AssertionResult sized_for_scale(const Box& panel, int factor);
+// Whether a panel window of size `window` is drawn at `factor`, judged by
+// the controls of the program's `layout`: its spinner field as wide as the
+// library draws one at that scale, and the window fitted round them all.
+testing::AssertionResult sized_for_scale(const Box& window, const std::vector<ReportedPart>& layout,
+                                         int factor);
 
 // Height in pixels of the text on a button, from the dark ink inside `box`
 // less `inset` pixels all round (the button's border).

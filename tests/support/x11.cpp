@@ -189,6 +189,24 @@ void XConnection::click(Window w, int x, int y, unsigned b)
     button(b, false);
 }
 
+bool XConnection::wait_until_buttons_up(std::chrono::milliseconds deadline)
+{
+    constexpr unsigned BUTTONS = Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
+    return wait_until(
+        [&] {
+            Window root = None;
+            Window child = None;
+            int root_x = 0;
+            int root_y = 0;
+            int x = 0;
+            int y = 0;
+            unsigned mask = 0;
+            XQueryPointer(dpy, DefaultRootWindow(dpy), &root, &child, &root_x, &root_y, &x, &y, &mask);
+            return (mask & BUTTONS) == 0;
+        },
+        deadline);
+}
+
 void XConnection::key(unsigned long keysym, bool press)
 {
     const KeyCode code = XKeysymToKeycode(dpy, keysym);

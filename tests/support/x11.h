@@ -50,6 +50,10 @@ class XConnection {
     void move_pointer(Window w, int x, int y); // window coordinates
     void button(unsigned button, bool press);
     void click(Window w, int x, int y, unsigned button = 1);
+    // Waits until X has every pointer button up: under a window manager's
+    // grab of a press (its click to focus) the release waits too, and a
+    // pointer moved away before it would carry the release along.
+    bool wait_until_buttons_up(std::chrono::milliseconds deadline);
     void key(unsigned long keysym, bool press); // a KeySym, e.g. XK_Escape
     // Press then release; a keysym on the shifted level (XK_Q, XK_R) is typed
     // with Shift held, so the program sees the capital letter.

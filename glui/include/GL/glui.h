@@ -6,10 +6,24 @@
 // controls on it top to bottom, and glutMainLoop() runs it with the rest of
 // the program.
 //
+// Live variables go one way, from the panel to the program: a control reads
+// its live variable once, when it is added, to start from that value; from
+// then on the panel writes the variable at every change of the value (by the
+// user or by set_int_val / set_int_limits) and never reads it again. A
+// program that changes the variable itself calls the control's set_int_val
+// to have the panel show the new value.
+//
 // When callbacks run: a control's callback runs once the panel has finished
 // its work for the event that changed the value (a click, a key, a held
 // arrow's repeat step), never while it is drawing, with the panel's window
-// current; its live variable already holds the new value by then.
+// current; its live variable already holds the new value by then. Only the
+// user's changes call back: set_int_val and set_int_limits never do. A
+// button calls back at each click, Space or Enter on it; a radio group and a
+// spinner only when their value really changed.
+//
+// Every control keeps its own state (its value, a field's edit and its undo,
+// a held arrow's repeat), so a panel may hold any number of each kind, and a
+// program any number of panels; a panel has one keyboard focus of its own.
 //
 // A panel is drawn at the desktop's scale: GLUI_SCALE (0.5 to 4) if set,
 // else the X resource Xft.dpi / 96 of its display, else 1; its text comes
@@ -21,6 +35,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #define GLUI_SPINNER_INT 2 // spinner data type: an int live variable
@@ -86,8 +101,9 @@ class GLUI_RadioButton : public GLUI_Control {
 // A set of radio buttons holding one value: the index of the selected button.
 class GLUI_RadioGroup : public GLUI_Control {
   public:
-    void set_int_val(int value); // selects button `value`, if there is one; no callback
-    int get_int_val() const;     // index of the selected button
+    void set_int_val(
+        int value); // selects button `value`, if there is one, and writes the live variable; no callback
+    int get_int_val() const; // index of the selected button
 
   private:
     friend class GLUI;
@@ -102,9 +118,10 @@ class GLUI_RadioGroup : public GLUI_Control {
 // An integer field with decrement and increment arrows.
 class GLUI_Spinner : public GLUI_Control {
   public:
-    // Keeps the value within [low, high] (given either way round) from now on.
+    // Keeps the value within [low, high] (given either way round) from now
+    // on, clamping the current one (its live variable written; no callback).
     void set_int_limits(int low, int high, int limit_type = GLUI_LIMIT_CLAMP);
-    void set_int_val(int value); // clamps to the limits; no callback
+    void set_int_val(int value); // clamps to the limits and writes the live variable; no callback
     int get_int_val() const;     // the current value
 
   private:
@@ -135,8 +152,9 @@ class GLUI {
 
     // Each add_* call puts a control below the earlier ones and resizes the
     // window to fit; the panel owns the control and returns it for later use.
-    // A live variable starts the control's value and follows every change;
-    // cb(id) runs when the user changes the value (or clicks a button).
+    // A live variable (may be null) starts the control's value and is written
+    // at each change, never read back (see the top of this file); cb(id), if
+    // given, runs when the user changes the value (or presses a button).
 
     GLUI_Button* add_button(const char* name, int id = -1, GLUI_Update_CB cb = nullptr);
     GLUI_Separator* add_separator();
@@ -147,9 +165,22 @@ class GLUI {
     // call then does what it can and the program carries on.
     GLUI_RadioButton* add_radiobutton_to_group(GLUI_RadioGroup* group, const char* name);
     // Only GLUI_SPINNER_INT is offered; live_var then points to an int. Any
-    // other type leaves the live variable alone: the spinner keeps its own value.
+    // other type leaves the live variable alone: the spinner keeps its own
+    // value. A live variable passed by its own pointer type must be an int:
+    // a double, float or const int one stops the build (the template below);
+    // one already cast to void* cannot be checked, and is taken for an int.
     GLUI_Spinner* add_spinner(const char* name, int data_type = GLUI_SPINNER_INT, void* live_var = nullptr,
                               int id = -1, GLUI_Update_CB cb = nullptr);
+    template <class T>
+    GLUI_Spinner* add_spinner(const char* name, int data_type, T* live_var, int id = -1,
+                              GLUI_Update_CB cb = nullptr)
+    {
+        static_assert(
+            std::is_same<T, int>::value,
+            "GLUI::add_spinner: the live variable of an int spinner is an int (float spinners are not "
+            "offered)");
+        return add_spinner(name, data_type, static_cast<void*>(live_var), id, cb);
+    }
 
     // The panel's GLUT window. The window opens once the panel is built, as
     // GLUT's main loop starts, at the size that fits its controls; asking
@@ -169,7 +200,9 @@ class GLUI {
 class GLUI_Master_Object {
   public:
     // A new top-level panel window titled `name` at screen position (x, y),
-    // sized to its controls; GLUT's current window is left as it was.
+    // or where the window manager puts it when either is negative, sized to
+    // its controls; GLUT's current window is left as it was. `flags` is
+    // taken and ignored. Deleting the GLUI closes its window.
     GLUI* create_glui(const char* name, long flags = 0, int x = -1, int y = -1);
 };
 

@@ -1,7 +1,7 @@
 // The process's standard descriptors, SIGPIPE and memory: what the program
 // and the libraries under it assume of their surroundings, made true before
 // start-up opens anything.
-#include "platform/process.h"
+#include "platform/process_setup.h"
 
 #include <GL/glut.h>
 #include <fcntl.h>
