@@ -1,6 +1,8 @@
 // The animation timer. It re-arms itself for the life of the process; while
 // the animation is stopped a tick does nothing else, so the phase and the
-// teapot's place are kept for the restart.
+// teapot's place are kept for the restart. GLUT times it on the monotonic
+// clock (platform/glut_clock.cpp), so it keeps its period whatever the
+// wall clock does.
 #include "animation.h"
 
 #include "scene.h"

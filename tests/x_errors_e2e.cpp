@@ -1,9 +1,11 @@
 // The built program when X changes under it: another client destroys the
 // panel's window (the program goes on without it) or the main window (the
-// program ends at once, status 1, one line), shown or unmapped first, and a
+// program ends at once, status 1, one line), shown or unmapped first; a
 // window manager that died left the root naming its check window, or none
-// (the program starts all the same).
+// (the program starts all the same); the X server dies whatever the panel
+// is doing (the program ends at once, status 1, one line).
 #include "demo.h"
+#include "display.h"
 #include "shell.h"
 #include "wait.h"
 
@@ -294,4 +296,121 @@ TEST_P(StaleWindowManagerCheck, TheProgramStartsSaysSoOnceAndExitEndsIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StaleWindowManagerCheck, testing::ValuesIn(STALE_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// The test's own connection to a server about to die: Xlib's default would
+// end the test process at its first request after the loss.
+int ignore_io_error(Display* /*display*/)
+{
+    return 0;
+}
+
+void outlive_connection(Display* /*display*/, void* /*data*/) {}
+
+void survive_server_loss(Display* dpy)
+{
+    XSetIOErrorHandler(ignore_io_error);
+    XSetIOErrorExitHandler(dpy, outlive_connection, nullptr);
+}
+
+// What the panel is doing when the server dies: its timers (an arrow's or
+// a key's repeat, the held-key checks) and the frames they ask for are
+// where the program used to hang.
+enum class Doing { idle, arrow_held, down_held_in_field, drag, editing };
+
+struct ActivityCase {
+    const char* name;
+    Doing doing;
+};
+
+void PrintTo(const ActivityCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const ActivityCase ACTIVITY_CASES[] = {{"Idle", Doing::idle},
+                                       {"SpinnerArrowHeld", Doing::arrow_held},
+                                       {"DownHeldInTheSpeedField", Doing::down_held_in_field},
+                                       {"DragInThePanel", Doing::drag},
+                                       {"EditingTheSpeedField", Doing::editing}};
+
+// Starts what the case names and leaves it going (a button or key held, an
+// edit unfinished), once the panel's picture shows that the program has it.
+void start_doing(Demo& demo, Doing doing)
+{
+    if (doing == Doing::idle) {
+        return;
+    }
+    const Image before = demo.panel_picture();
+    XConnection& x = demo.x;
+    x.focus(demo.panel_window);
+    switch (doing) {
+    case Doing::arrow_held: // each repeat a step and a frame
+        x.move_pointer(demo.panel_window, centre_x(demo.controls.speed_up), centre_y(demo.controls.speed_up));
+        x.button(1, true);
+        break;
+    case Doing::down_held_in_field: // the field steps down at each repeat
+        demo.click_panel(demo.controls.speed_field);
+        x.type("9");
+        x.key(XK_Down, true);
+        break;
+    case Doing::drag: // along Start / Stop, held, so that it shows pressed
+        x.move_pointer(demo.panel_window, demo.controls.start_stop.left + 4,
+                       centre_y(demo.controls.start_stop));
+        x.button(1, true);
+        for (int step = 1; step <= 8; ++step) {
+            x.move_pointer(demo.panel_window, demo.controls.start_stop.left + 4 + 8 * step,
+                           centre_y(demo.controls.start_stop));
+        }
+        break;
+    case Doing::editing: // typed, not yet entered
+        demo.click_panel(demo.controls.speed_field);
+        x.type("37");
+        break;
+    case Doing::idle:
+        break;
+    }
+    ASSERT_TRUE(wait_until([&] { return !(demo.panel_picture() == before); }, CHANGE_DEADLINE))
+        << "the panel never showed what was started";
+}
+
+// The hang came in some runs only (6 of 15 with an arrow held): each case
+// loses its server this many times.
+constexpr int LOSS_ROUNDS = 5;
+// The program's own promise; it takes a few milliseconds, a hang for ever.
+constexpr auto SERVER_LOSS_DEADLINE = 2s;
+
+} // namespace
+
+class ServerKilled : public testing::TestWithParam<ActivityCase> {};
+
+// The X server dies at once (SIGKILL, as in a crash) while the panel does
+// what the case names: the program ends within 2 s, status 1, having said
+// one line of its own that names the display, and nothing of Xlib's.
+TEST_P(ServerKilled, TheProgramEndsAtOnceWithOneLineNamingTheDisplay)
+{
+    for (int round = 1; round <= LOSS_ROUNDS; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round) + " of " + std::to_string(LOSS_ROUNDS));
+        ExtraDisplay server;
+        const DisplayIs on_it(server.name());
+        Watched w;
+        Demo& demo = w.demo;
+        ASSERT_TRUE(demo.wait_until_shown()) << "stderr:\n" << read_text(w.err_path);
+        ASSERT_TRUE(demo.wait_for_panel());
+        ASSERT_NO_FATAL_FAILURE(start_doing(demo, GetParam().doing));
+        survive_server_loss(demo.x.display());
+        server.kill_now();
+        const auto status = demo.process.wait_exit(SERVER_LOSS_DEADLINE);
+        ASSERT_TRUE(status.has_value()) << "still running 2 s after its X server died; stderr:\n"
+                                        << read_text(w.err_path);
+        EXPECT_EQ(exit_code(*status), 1) << "stderr:\n" << read_text(w.err_path);
+        EXPECT_EQ(w.error_lines(),
+                  std::vector<std::string>{"teapot-demo: lost the X display \"" + server.name() +
+                                           "\" (its server ended or closed the connection)"});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ServerKilled, testing::ValuesIn(ACTIVITY_CASES),
                          [](const auto& info) { return std::string(info.param.name); });

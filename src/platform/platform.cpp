@@ -3,7 +3,10 @@
 // start-up, and why there.
 #include "platform/platform.h"
 
+#include "platform/display_lost.h"
+#include "platform/glut_clock.h"
 #include "platform/process_setup.h"
+#include "platform/stuck_driver.h"
 #include "platform/window_gravity.h"
 #include "platform/window_size.h"
 #include "platform/window_system.h"
@@ -16,6 +19,8 @@ void platform_before_glut(int* argc, char** argv, const WindowPlace& defaults)
     options = read_command_line(argc, argv, defaults); // --help and --version answer here
     own_standard_descriptors();                        // 0, 1 or 2 closed, before anything opens
     give_next_window_gravity_of(options.geometry);     // the main window is the first mapped
+    end_program_when_display_lost();                   // glutInit is the first to reach X
+    time_glut_by_the_monotonic_clock();                // glutInit reads freeglut's clock first
     tolerate_stale_window_manager_check(argv[0]);      // glutInit reads the window manager's check window
 }
 
@@ -28,7 +33,8 @@ void platform_before_main_window()
 void platform_after_main_window()
 {
     label_main_window();
-    restore_asked_window_size(); // the renderer's limit is known once a context exists
+    end_program_when_connection_lost(); // on freeglut's connection, which the current window names
+    restore_asked_window_size();        // the renderer's limit is known once a context exists
     end_program_when_main_window_destroyed();
     feed_watchdog_from_the_loop();
 }

@@ -3,7 +3,8 @@
 // start-up opens anything.
 #include "platform/process_setup.h"
 
-#include <GL/glut.h>
+#include "platform/stuck_driver.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -78,46 +79,13 @@ static void say_before_crashes(unsigned long limit_kib)
     }
 }
 
-// Under a memory limit llvmpipe can also wait for ever on a thread it could
-// not start. GLUT's loop feeds a watchdog every second; starved for this
-// long, it says so and ends the program.
-constexpr unsigned STUCK_SECONDS = 10;
-constexpr unsigned FEED_MS = 1000;
-static char stuck_line[240];
-static size_t stuck_length = 0;
-
-static void on_stuck(int /*signal_number*/)
+// Under a memory limit Mesa's loader says in a line of its own that it
+// could not map the driver (naming no memory) before freeglut gives up: it
+// is quieted, unless the user asked for its words; freeglut's word is
+// named as what it most likely is (window_system.cpp).
+static void quiet_gl_loader()
 {
-    say_raw(stuck_line, stuck_length);
-    _exit(EXIT_FAILURE);
-}
-
-static void watch_for_a_stuck_driver(unsigned long limit_kib)
-{
-    const int n =
-        std::snprintf(stuck_line, sizeof stuck_line,
-                      "teapot-demo: no answer from the GL driver for %u s with the address space limited "
-                      "to %lu KiB (ulimit -v): most likely memory ran out in it\n",
-                      STUCK_SECONDS, limit_kib);
-    stuck_length = n > 0 ? std::min(static_cast<size_t>(n), sizeof stuck_line - 1) : 0;
-    struct sigaction action = {};
-    action.sa_handler = on_stuck;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGALRM, &action, nullptr);
-    alarm(STUCK_SECONDS); // start-up itself is watched too
-}
-
-static void feed_watchdog(int /*value*/)
-{
-    alarm(STUCK_SECONDS);
-    glutTimerFunc(FEED_MS, feed_watchdog, 0);
-}
-
-void feed_watchdog_from_the_loop()
-{
-    if (stuck_length != 0) {
-        glutTimerFunc(FEED_MS, feed_watchdog, 0);
-    }
+    setenv("LIBGL_DEBUG", "quiet", 0);
 }
 
 void ignore_broken_pipes_and_watch_memory()
@@ -138,6 +106,7 @@ void ignore_broken_pipes_and_watch_memory()
     // sanitizers' own handlers report it.
     if (limit_kib != 0) {
         say_before_crashes(limit_kib);
+        quiet_gl_loader();
         watch_for_a_stuck_driver(limit_kib);
     }
 }

@@ -8,13 +8,9 @@
 // in the program's own allocations ends it with one line and status 1; and
 // under a memory limit (ulimit -v), a crash in a library that does not
 // check its allocations (Mesa's GL driver) is preceded by one line that says
-// why it most likely came, as is a GL driver that stops answering for 10 s
-// (status 1).
+// why it most likely came, as is a GL driver stuck for 10 s (status 1,
+// stuck_driver.h).
 void ignore_broken_pipes_and_watch_memory();
-
-// After glutInit, under a memory limit: GLUT's loop shows the watchdog
-// above every second that it still runs.
-void feed_watchdog_from_the_loop();
 
 // After the command line is read, before anything is opened: each of the
 // standard descriptors 0, 1 and 2 that is closed is opened on /dev/null, so

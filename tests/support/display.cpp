@@ -31,7 +31,7 @@ void stop_server()
 
 } // namespace
 
-pid_t start_xvfb(std::string& name)
+pid_t start_xvfb(std::string& name, bool indirect_glx)
 {
     int fds[2];
     if (pipe(fds) != 0) {
@@ -57,8 +57,10 @@ pid_t start_xvfb(std::string& name)
             dup2(null_fd, STDERR_FILENO);
             close(null_fd);
         }
+        // +iglx allows indirect GLX, which -indirect asks for: only when
+        // asked, since Mesa falls back to it when its own driver fails.
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-               "-noreset", static_cast<char*>(nullptr));
+               "-noreset", indirect_glx ? "+iglx" : static_cast<char*>(nullptr), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -91,4 +93,25 @@ std::string use_private_display()
     // Mesa's software rasteriser is what every machine has; make it explicit.
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     return display_name;
+}
+
+void ExtraDisplay::kill_now()
+{
+    if (pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+}
+
+DisplayIs::DisplayIs(const std::string& name)
+{
+    const char* now = std::getenv("DISPLAY");
+    saved = now != nullptr ? now : "";
+    setenv("DISPLAY", name.c_str(), 1);
+}
+
+DisplayIs::~DisplayIs()
+{
+    setenv("DISPLAY", saved.c_str(), 1);
 }
