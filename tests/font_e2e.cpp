@@ -5,6 +5,7 @@
 // drawn where FreeType copes) and Exit end it with 0.
 #include "scaled_panel.h"
 #include "shell.h"
+#include "test_fonts.h"
 #include "truetype_edit.h"
 
 #include <gtest/gtest.h>
@@ -310,7 +311,7 @@ TEST_P(DamagedFont, PanelOpensWithTextAndExitEndsIt)
     const std::string conf = (scratch.path() / "fonts.conf").string();
     std::ofstream(conf) << fonts_conf(fonts.string(), (scratch.path() / "cache").string(), c.face_index,
                                       c.bold_first, c.whole_family);
-    setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+    auto own_fonts = std::make_unique<FontConfigScope>(conf);
     ASSERT_EQ(run_shell("fc-cache " + fonts.string()).status, 0) << "fc-cache failed (package fontconfig)";
     // Damaged once cached: fontconfig, which opens each font with FreeType
     // as it scans, would leave out some of them, and a file can change after
@@ -345,7 +346,7 @@ TEST_P(DamagedFont, PanelOpensWithTextAndExitEndsIt)
         demo = std::make_unique<Demo>(args);
     }
     set_scale_variable(nullptr);
-    unsetenv("FONTCONFIG_FILE");
+    own_fonts.reset();
     ASSERT_TRUE(demo->wait_until_shown());
     ASSERT_TRUE(wait_for_scaled_panel(*demo, c.scale));
     EXPECT_TRUE(sized_for_scale(demo->x.geometry(demo->panel_window), demo->layout.read(), c.scale));

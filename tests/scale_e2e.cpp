@@ -5,6 +5,7 @@
 #include "display.h"
 #include "scaled_panel.h"
 #include "shell.h"
+#include "test_fonts.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -25,27 +26,6 @@ namespace {
 
 constexpr double SIZE_SLACK = 0.10; // the panel's size follows the scale within 10 %
 constexpr int TEXT_INSET = 3;       // a button's border and a little of its fill, at scale 1
-
-// How a case's resources reach the display: through xrdb, or as the
-// resource property's very bytes, which may keep blanks xrdb would trim.
-enum class Resources { XRDB, AS_WRITTEN };
-
-// A run of the program with its standard error kept in a scratch file.
-struct ScaledRun {
-    ScaledRun(const std::string& resources, const char* scale_variable, const std::string& err_path,
-              Resources how = Resources::XRDB)
-    {
-        const std::vector<std::string> args =
-            how == Resources::XRDB ? with_x_resources(resources) : with_resource_property(resources);
-        set_scale_variable(scale_variable);
-        {
-            StderrToFile to(err_path);
-            demo = std::make_unique<Demo>(args);
-        }
-        set_scale_variable(nullptr);
-    }
-    std::unique_ptr<Demo> demo;
-};
 
 // Waits for both windows, then for the panel's size to settle at more than
 // the one pixel it opens with.
@@ -132,6 +112,8 @@ class Scale : public testing::Test {
     std::string err(const std::string& name) const { return (scratch.path() / (name + ".stderr")).string(); }
 
     ScratchDir scratch{"scale-test"};
+    // Every failure names the face the panel was drawn with.
+    testing::ScopedTrace fonts{__FILE__, __LINE__, font_in_use()};
     Box base{};
     double base_text = 0;   // text height on Start / Stop, pixels
     int base_circle = 0;    // height of a radio circle, pixels
@@ -274,9 +256,9 @@ TEST_F(Scale, WithoutAnyFontThePanelStillWorks)
     measure_base();
     const std::string conf = (scratch.path() / "fonts.conf").string();
     std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
-    setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+    auto no_fonts = std::make_unique<FontConfigScope>(conf);
     ScaledRun run("", "2", err("run"));
-    unsetenv("FONTCONFIG_FILE");
+    no_fonts.reset();
     Demo& demo = *run.demo;
     Box g{};
     ASSERT_TRUE(panel_shown(demo, &g));

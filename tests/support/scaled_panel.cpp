@@ -78,6 +78,19 @@ std::string read_text_file(const std::string& path)
     return text.str();
 }
 
+ScaledRun::ScaledRun(const std::string& resources, const char* scale_variable, const std::string& err_path,
+                     Resources how)
+{
+    const std::vector<std::string> args =
+        how == Resources::XRDB ? with_x_resources(resources) : with_resource_property(resources);
+    set_scale_variable(scale_variable);
+    {
+        StderrToFile to(err_path);
+        demo = std::make_unique<Demo>(args);
+    }
+    set_scale_variable(nullptr);
+}
+
 std::optional<PanelControls> find_scaled_controls(const Image& panel, int factor, std::string* why)
 {
     if (factor == 1) {

@@ -7,6 +7,7 @@
 #include "demo.h"
 #include "panel_layout.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,19 @@ class StderrToFile {
 };
 
 std::string read_text_file(const std::string& path);
+
+// How a run's resources reach the display: through xrdb, or as the
+// resource property's very bytes, which may keep blanks xrdb would trim.
+enum class Resources { XRDB, AS_WRITTEN };
+
+// A run of the program on a desktop whose X resources are `resources`, with
+// GLUI_SCALE `scale_variable` (null for none) and its standard error kept in
+// the file `err_path`.
+struct ScaledRun {
+    ScaledRun(const std::string& resources, const char* scale_variable, const std::string& err_path,
+              Resources how = Resources::XRDB);
+    std::unique_ptr<Demo> demo;
+};
 
 // find_controls for a panel drawn at a whole-number `factor`: read from every
 // factor-th pixel, which is the panel at scale 1, with the boxes found
