@@ -522,6 +522,42 @@ TEST_P(StartedWith, TheProgramOpensBothWindowsAndExitEndsItWithStatusZero)
 INSTANTIATE_TEST_SUITE_P(CommandLine, StartedWith, testing::ValuesIn(STARTS),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The program under `ulimit -v KIB`, its standard error in a file of the
+// test's, watched until it has ended or drawn its panel.
+class LimitedRun {
+  public:
+    explicit LimitedRun(long kib)
+        : err_path((scratch.path() / "stderr").string()),
+          process("/bin/sh", {"-c", "ulimit -v \"$2\" && exec \"$0\" 2>\"$1\"", DEMO_BINARY, err_path,
+                              std::to_string(kib)})
+    {
+    }
+
+    testing::AssertionResult ended_or_drawn()
+    {
+        const auto panel_drawn = [&] { return !layout.read().empty(); };
+        if (wait_until([&] { return !process.running() || panel_drawn(); }, SHOW_DEADLINE)) {
+            return testing::AssertionSuccess();
+        }
+        XConnection x;
+        return testing::AssertionFailure()
+               << "waited for the program to end or draw its panel ("
+               << (x.find_window("GLUI test") ? "a" : "no") << " panel window, "
+               << (x.find_window("GLUT test") ? "a" : "no") << " main window); stderr:\n"
+               << errors();
+    }
+    // The wait status once it has ended; nothing while it runs (it is ended
+    // with the test).
+    std::optional<int> status() { return process.wait_exit(0ms); }
+    std::string errors() const { return read_text(err_path); }
+
+  private:
+    const ScratchDir scratch;
+    const std::string err_path;
+    const LayoutFile layout; // written once the panel has drawn a frame
+    ChildProcess process;
+};
+
 // Under an address-space limit (ulimit -v, KiB) the program runs, or ends
 // with one clear first line: its own word with status 1 when its own
 // allocations, Dear ImGui's or FreeType's fail (never a font "cannot be
@@ -539,22 +575,13 @@ TEST_P(MemoryLimit, TheProgramRunsOrEndsWithOneClearLine)
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer reserves more address space than any of these limits";
 #endif
-    const ScratchDir scratch;
-    const std::string err_path = (scratch.path() / "stderr").string();
-    const LayoutFile layout; // written once the panel has drawn a frame
-    ChildProcess process("/bin/sh", {"-c", "ulimit -v \"$2\" && exec \"$0\" 2>\"$1\"", DEMO_BINARY, err_path,
-                                     std::to_string(GetParam())});
-    XConnection x;
-    const auto panel_drawn = [&] { return !layout.read().empty(); };
-    ASSERT_TRUE(wait_until([&] { return !process.running() || panel_drawn(); }, SHOW_DEADLINE))
-        << "neither ended nor showed its panel (" << (x.find_window("GLUI test") ? "a panel" : "no panel")
-        << " window, " << (x.find_window("GLUT test") ? "a" : "no") << " main window); stderr:\n"
-        << read_text(err_path);
-    const auto status = process.wait_exit(0ms);
+    LimitedRun run(GetParam());
+    ASSERT_TRUE(run.ended_or_drawn());
+    const auto status = run.status();
     if (!status.has_value()) {
         return; // it runs, and is ended with the test
     }
-    const std::string errors = read_text(err_path);
+    const std::string errors = run.errors();
     EXPECT_EQ(errors.find("cannot be read"), std::string::npos) << errors;
     // One word of the program's (or freeglut's), whoever else spoke: LLVM
     // and glibc may say first what they found.
@@ -601,17 +628,10 @@ TEST_P(OutOfMemory, IsSaidInTheProgramsOneLine)
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer reserves more address space than any of these limits";
 #endif
-    const ScratchDir scratch;
-    const std::string err_path = (scratch.path() / "stderr").string();
-    const LayoutFile layout; // written once the panel has drawn a frame
-    ChildProcess process("/bin/sh", {"-c", "ulimit -v \"$2\" && exec \"$0\" 2>\"$1\"", DEMO_BINARY, err_path,
-                                     std::to_string(GetParam())});
-    const auto panel_drawn = [&] { return !layout.read().empty(); };
-    ASSERT_TRUE(wait_until([&] { return !process.running() || panel_drawn(); }, SHOW_DEADLINE))
-        << "waited for the program to end or show its panel; stderr:\n"
-        << read_text(err_path);
-    const auto status = process.wait_exit(0ms);
-    const std::string errors = read_text(err_path);
+    LimitedRun run(GetParam());
+    ASSERT_TRUE(run.ended_or_drawn());
+    const auto status = run.status();
+    const std::string errors = run.errors();
     if (!status.has_value()) {
         EXPECT_EQ(errors, "") << "it runs"; // and is ended with the test
         return;
