@@ -182,14 +182,7 @@ TEST_P(FontFamily, LabelsInsideTheirControlsAtEveryScaleAndEveryControlWorks)
         EXPECT_TRUE(inside);
         // The face offered taken without a word; with none, the built-in font said.
         EXPECT_EQ(read_text_file(err), *c.family == '\0' ? BUILT_IN_SAID : "");
-        demo.click_panel(demo.controls.radio_2d);
-        EXPECT_TRUE(demo.wait_for_selected_view(0));
-        EXPECT_TRUE(wait_for_camera(demo, Camera{false}));
-        ASSERT_TRUE(demo.stop_animation(nullptr, Camera{false}));
-        demo.click_panel(demo.controls.exit);
-        const auto status = demo.process.wait_exit(CHANGE_DEADLINE);
-        ASSERT_TRUE(status.has_value()) << "Exit did not end the program";
-        EXPECT_EQ(exit_code(*status), 0);
+        expect_panel_works_and_exits(demo);
     }
 }
 

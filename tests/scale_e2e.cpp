@@ -267,14 +267,7 @@ TEST_F(Scale, WithoutAnyFontThePanelStillWorks)
     ASSERT_TRUE(wait_for_scaled_panel(demo, 2));
     EXPECT_EQ(read_text_file(err("run")),
               "glui (teapot-demo): no readable sans-serif font from fontconfig; using the built-in font\n");
-    demo.click_panel(demo.controls.radio_2d);
-    EXPECT_TRUE(demo.wait_for_selected_view(0));
-    EXPECT_TRUE(wait_for_camera(demo, Camera{false}));
-    ASSERT_TRUE(demo.stop_animation(nullptr, Camera{false}));
-    demo.click_panel(demo.controls.exit);
-    const auto status = demo.process.wait_exit(CHANGE_DEADLINE);
-    ASSERT_TRUE(status.has_value()) << "Exit did not end the program";
-    EXPECT_EQ(exit_code(*status), 0);
+    expect_panel_works_and_exits(demo);
 }
 
 // The GL calls made while the main window's context is current, as

@@ -212,3 +212,15 @@ double text_height(const Image& picture, const Box& box, int inset)
     const double mean = sum_y / total;
     return 4 * std::sqrt(std::max(0.0, sum_yy / total - mean * mean));
 }
+
+void expect_panel_works_and_exits(Demo& demo)
+{
+    demo.click_panel(demo.controls.radio_2d);
+    EXPECT_TRUE(demo.wait_for_selected_view(0));
+    EXPECT_TRUE(wait_for_camera(demo, Camera{false}));
+    ASSERT_TRUE(demo.stop_animation(nullptr, Camera{false}));
+    demo.click_panel(demo.controls.exit);
+    const auto status = demo.process.wait_exit(CHANGE_DEADLINE);
+    ASSERT_TRUE(status.has_value()) << "Exit did not end the program";
+    EXPECT_EQ(exit_code(*status), 0);
+}

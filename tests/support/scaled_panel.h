@@ -82,3 +82,7 @@ testing::AssertionResult sized_for_scale(const Box& window, const std::vector<Re
 // Height in pixels of the text on a button, from the dark ink inside `box`
 // less `inset` pixels all round (the button's border).
 double text_height(const Image& picture, const Box& box, int inset);
+
+// The panel at any scale works as a user finds out: 2D gives the 2D camera,
+// Start / Stop holds the picture still, and Exit ends the program with 0.
+void expect_panel_works_and_exits(Demo& demo);
