@@ -586,6 +586,62 @@ TEST_P(MemoryLimit, TheProgramRunsOrEndsWithOneClearLine)
 INSTANTIATE_TEST_SUITE_P(CommandLine, MemoryLimit, testing::ValuesIn(MEMORY_LIMITS_KIB),
                          [](const auto& info) { return "Kib" + std::to_string(info.param); });
 
+// Out of memory, as the user sees it: stderr holds the program's one line
+// naming memory and nothing else, at status 1; no fontconfig warning, no
+// Mesa loader line, no freeglut word. Mesa's "failed to load driver" cannot
+// be quieted, and may come first. A crash in the driver is the program's
+// line naming memory, then the signal's own end (LLVM or glibc may speak
+// first). Or the program runs, having said nothing.
+const long OUT_OF_MEMORY_KIB[] = {50000, 100000, 150000, 200000, 400000, 800000, 1300000, 1500000};
+
+class OutOfMemory : public testing::TestWithParam<long> {};
+
+TEST_P(OutOfMemory, IsSaidInTheProgramsOneLine)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any of these limits";
+#endif
+    const ScratchDir scratch;
+    const std::string err_path = (scratch.path() / "stderr").string();
+    const LayoutFile layout; // written once the panel has drawn a frame
+    ChildProcess process("/bin/sh", {"-c", "ulimit -v \"$2\" && exec \"$0\" 2>\"$1\"", DEMO_BINARY, err_path,
+                                     std::to_string(GetParam())});
+    const auto panel_drawn = [&] { return !layout.read().empty(); };
+    ASSERT_TRUE(wait_until([&] { return !process.running() || panel_drawn(); }, SHOW_DEADLINE))
+        << "waited for the program to end or show its panel; stderr:\n"
+        << read_text(err_path);
+    const auto status = process.wait_exit(0ms);
+    const std::string errors = read_text(err_path);
+    if (!status.has_value()) {
+        EXPECT_EQ(errors, "") << "it runs"; // and is ended with the test
+        return;
+    }
+    std::vector<std::string> lines = program_lines(errors);
+    ASSERT_FALSE(lines.empty()) << "ended with " << exit_code(*status) << " and said nothing";
+    const std::string word = lines.back();
+    lines.pop_back();
+    const std::string limited = "with the address space limited to " + std::to_string(GetParam()) + " KiB";
+    if (WIFSIGNALED(*status)) {
+        const std::string said = "teapot-demo: " + std::string(strsignal(WTERMSIG(*status))) + " " + limited;
+        const bool found = word.rfind(said, 0) == 0 ||
+                           std::any_of(lines.begin(), lines.end(),
+                                       [&](const std::string& l) { return l.rfind(said, 0) == 0; });
+        EXPECT_TRUE(found) << "ended by signal " << WTERMSIG(*status) << "; stderr:\n" << errors;
+        return;
+    }
+    EXPECT_EQ(exit_code(*status), 1) << errors;
+    const bool names_memory =
+        (word.rfind("teapot-demo: ", 0) == 0 || word.rfind("glui (teapot-demo): ", 0) == 0) &&
+        word.find("memory") != std::string::npos;
+    EXPECT_TRUE(names_memory) << "the last line names no memory; stderr:\n" << errors;
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line, "libGL error: failed to load driver: swrast") << "stderr:\n" << errors;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, OutOfMemory, testing::ValuesIn(OUT_OF_MEMORY_KIB),
+                         [](const auto& info) { return "Kib" + std::to_string(info.param); });
+
 TEST(CommandLine, HelpPrintsTheUsageAndExitsZeroWithoutADisplay)
 {
     const ShellResult out = run_without_display("--help", STDOUT_ONLY);

@@ -157,7 +157,7 @@ class KeysUnderLocks : public testing::TestWithParam<LockedKeysCase> {
     void TearDown() override
     {
         XConnection x;
-        set_locks(x, 0, CHANGE_DEADLINE);
+        EXPECT_TRUE(set_locks(x, 0, CHANGE_DEADLINE));
     }
 };
 

@@ -14,12 +14,14 @@
 #include "x_locks.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <functional>
 #include <map>
@@ -75,7 +77,7 @@ class KeyTable : public testing::Test {
         ASSERT_TRUE(moves()) << "the teapot does not move at the start";
     }
     // Locks off again for a case after this one in the same display.
-    void TearDown() override { set_locks(x(), 0, CHANGE_DEADLINE); }
+    void TearDown() override { EXPECT_TRUE(set_locks(x(), 0, CHANGE_DEADLINE)); }
 
     void turn_on(unsigned lock_keys)
     {
@@ -388,6 +390,98 @@ void undo_rows(KeyTable& t)
     ASSERT_TRUE(t.moves()) << "6, Ctrl+Z, Ctrl+Shift+Z and Enter over 0 did not set 6";
 }
 
+// The desktop's CLIPBOARD and PRIMARY selections, owned by a window of the
+// test's own on a connection of its own, each given as `text` to whoever
+// asks, as a desktop's text editor gives them.
+class DesktopSelections {
+  public:
+    explicit DesktopSelections(const std::string& text) : text(text)
+    {
+        Display* dpy = own.display();
+        window = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
+        for (const Atom selection : {XInternAtom(dpy, "CLIPBOARD", False), XA_PRIMARY}) {
+            XSetSelectionOwner(dpy, selection, window, CurrentTime);
+        }
+        XSync(dpy, False);
+        server = std::thread([this] { serve(); });
+    }
+    ~DesktopSelections()
+    {
+        done = true;
+        server.join();
+        XDestroyWindow(own.display(), window);
+        XSync(own.display(), False);
+    }
+    DesktopSelections(const DesktopSelections&) = delete;
+    DesktopSelections& operator=(const DesktopSelections&) = delete;
+
+    bool owned() const
+    {
+        return XGetSelectionOwner(own.display(), XA_PRIMARY) == window &&
+               XGetSelectionOwner(own.display(), XInternAtom(own.display(), "CLIPBOARD", False)) == window;
+    }
+
+  private:
+    void serve()
+    {
+        Display* dpy = own.display();
+        const Atom utf8 = XInternAtom(dpy, "UTF8_STRING", False);
+        while (!done) {
+            if (XPending(dpy) == 0) {
+                std::this_thread::sleep_for(10ms); // polled: the loop ends when the test does
+                continue;
+            }
+            XEvent e{};
+            XNextEvent(dpy, &e);
+            if (e.type != SelectionRequest) {
+                continue;
+            }
+            const XSelectionRequestEvent& r = e.xselectionrequest;
+            XEvent reply{};
+            reply.xselection.type = SelectionNotify;
+            reply.xselection.requestor = r.requestor;
+            reply.xselection.selection = r.selection;
+            reply.xselection.target = r.target;
+            reply.xselection.time = r.time;
+            reply.xselection.property = None;
+            if (r.target == utf8 || r.target == XA_STRING) {
+                const Atom property = r.property != None ? r.property : r.target;
+                XChangeProperty(dpy, r.requestor, property, r.target, 8, PropModeReplace,
+                                reinterpret_cast<const unsigned char*>(text.data()),
+                                static_cast<int>(text.size()));
+                reply.xselection.property = property;
+            }
+            XSendEvent(dpy, r.requestor, False, 0, &reply);
+            XFlush(dpy);
+        }
+    }
+
+    XConnection own;
+    Window window = 0;
+    std::string text;
+    std::atomic<bool> done{false};
+    std::thread server;
+};
+
+// The desktop's clipboard and primary selection hold 0: neither Ctrl+V nor
+// the middle button puts it in the field, which keeps its 5.
+void paste_rows(KeyTable& t)
+{
+    const DesktopSelections desktop("0");
+    ASSERT_TRUE(desktop.owned()) << "the test's window does not own CLIPBOARD and PRIMARY";
+    t.tap(XK_Tab, t.tabs(NONE, SPEED));
+    t.tap(XK_Return); // editing, the value selected
+    t.with_ctrl(XK_v);
+    t.tap(XK_Return);
+    ASSERT_TRUE(t.moves()) << "Ctrl+V put the desktop's clipboard in the field";
+    const Box& field = t.demo.controls.speed_field;
+    t.tap(XK_Return);
+    t.x().click(t.demo.panel_window, (field.left + field.right) / 2, (field.top + field.bottom) / 2, 2);
+    t.tap(XK_End);
+    t.tap(XK_Return);
+    ASSERT_TRUE(t.moves()) << "the middle button put the desktop's primary selection in the field";
+}
+
 const std::map<std::string, RowCase>& row_cases()
 {
     static const std::map<std::string, RowCase> cases = {
@@ -396,6 +490,7 @@ const std::map<std::string, RowCase>& row_cases()
         {"Space, Enter", press_rows},
         {"digits in the Speed field", digit_rows},
         {"Ctrl+Z, Ctrl+Y in the Speed field", undo_rows},
+        {"Ctrl+V, middle button in the Speed field", paste_rows},
     };
     return cases;
 }

@@ -2,20 +2,25 @@
 // X: their WM_CLASS (matched by the menu entry), the panel's size hints, and
 // that neither window stays larger than the renderer can draw, whoever made
 // it so large.
+#include "display.h"
 #include "process.h"
 #include "shell.h"
 #include "wait.h"
 #include "x11.h"
 
+#include <GL/gl.h>
 #include <GL/glui_renderer_limit.h>
+#include <GL/glx.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 
 namespace {
 
@@ -157,12 +162,14 @@ int count_lines(const std::string& text)
     return n;
 }
 
-// The panel is left below 32705 pixels: Mesa's llvmpipe cannot come back
-// from a double-buffered window that was ever current at 32705 pixels or
-// more (a plain freeglut program of its own crashes the same way), and GLUT
-// makes a window current before it reports the new size.
+// From 32705 pixels on, Mesa's llvmpipe cannot come back from a window
+// whose context was made current at that size, which GLUT does before it
+// reports the size: the program keeps such a size from GLUT.
 const Oversize OVERSIZES[] = {
     {"MainWindowResizedByAnotherClient", MAIN_TITLE, {}, 32766},
+    {"MainWindowResizedByAnotherClientToXsLargest", MAIN_TITLE, {}, 32767},
+    {"PanelResizedByAnotherClientToXsLargest", PANEL_TITLE, {}, 32767},
+    {"PanelResizedByAnotherClientBeyondLlvmpipesBuffers", PANEL_TITLE, {}, 32705},
     {"MainWindowFromGeometry", MAIN_TITLE, {"-geometry", "32767x32767"}, 0},
     // Within the renderer's limit, but 2.2 GB and frames slower than the
     // timer's tick if it were drawn at that size.
@@ -187,6 +194,16 @@ TEST_P(TooLargeWindow, IsShrunkToTheRenderersLimitSaidOnceAndTheProgramRunsOn)
         XResizeWindow(p.x.display(), *w, width, height);
         XSync(p.x.display(), False);
     };
+    // The crash came when GLUT made the panel's context current again after
+    // the main window's: the resize comes once the main window has drawn
+    // two frames since the panel was fitted.
+    ASSERT_TRUE(wait_until([&] { return p.x.geometry(*w).width() > 100; }, SHOW_DEADLINE))
+        << "waited for the window to be fitted";
+    for (int frame = 0; frame < 2 && std::string(o.title) == PANEL_TITLE; ++frame) {
+        const Image before = p.x.capture(*main_window);
+        ASSERT_TRUE(wait_until([&] { return p.x.capture(*main_window) != before; }, SHOW_DEADLINE))
+            << "waited for the teapot to move";
+    }
     if (o.resize_to > 0) {
         resize(o.resize_to, o.resize_to);
     }
@@ -239,3 +256,202 @@ TEST_P(TooLargeWindow, IsShrunkToTheRenderersLimitSaidOnceAndTheProgramRunsOn)
 
 INSTANTIATE_TEST_SUITE_P(WindowProperties, TooLargeWindow, testing::ValuesIn(OVERSIZES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct SentSize {
+    const char* name;
+    const char* title; // the window told of a size X never gave it
+    int width;
+    int height;
+};
+
+void PrintTo(const SentSize& s, std::ostream* os)
+{
+    *os << s.name;
+}
+
+// A ConfigureNotify fits 16 bits of size, past X's own 32767.
+const SentSize SENT_SIZES[] = {
+    {"MainWindowTold65535x65535", MAIN_TITLE, 65535, 65535},
+    {"MainWindowTold1x65535", MAIN_TITLE, 1, 65535},
+    {"PanelTold65535x65535", PANEL_TITLE, 65535, 65535},
+    {"PanelTold1x65535", PANEL_TITLE, 1, 65535},
+};
+
+class SentConfigureNotify : public testing::TestWithParam<SentSize> {};
+
+} // namespace
+
+// Another client sends a window a ConfigureNotify of its own (XSendEvent):
+// X's size is as it was, and so is the program's; nothing is said.
+TEST_P(SentConfigureNotify, ChangesNoWindowsSize)
+{
+    const SentSize& s = GetParam();
+    Program p;
+    const auto w = p.x.wait_for_window(s.title, SHOW_DEADLINE);
+    ASSERT_TRUE(w.has_value());
+    const auto main_window = p.x.wait_for_window(MAIN_TITLE, SHOW_DEADLINE);
+    ASSERT_TRUE(main_window.has_value());
+    // The panel opens in GLUT's loop: the program is past its start-up.
+    const auto panel = p.x.wait_for_window(PANEL_TITLE, SHOW_DEADLINE);
+    ASSERT_TRUE(panel.has_value());
+    ASSERT_TRUE(wait_until([&] { return p.x.geometry(*w).width() > 100; }, SHOW_DEADLINE))
+        << "waited for the window to be fitted";
+    const Box before = p.x.geometry(*w);
+
+    XEvent e{};
+    e.xconfigure.type = ConfigureNotify;
+    e.xconfigure.event = *w;
+    e.xconfigure.window = *w;
+    e.xconfigure.width = s.width;
+    e.xconfigure.height = s.height;
+    XSendEvent(p.x.display(), *w, False, StructureNotifyMask, &e);
+    XSync(p.x.display(), False);
+    // The program reads its events before its next frames: two frames of the
+    // running teapot come after it took the sent one in.
+    for (int frame = 0; frame < 2; ++frame) {
+        const Image shown = p.x.capture(*main_window);
+        ASSERT_TRUE(wait_until([&] { return p.x.capture(*main_window) != shown; }, SHOW_DEADLINE))
+            << "waited for the teapot to move; the window is " << p.x.geometry(*w) << ", the program "
+            << (p.process.running() ? "runs" : "ended") << "; it said: " << p.errors();
+    }
+    EXPECT_EQ(p.x.geometry(*w), before);
+    EXPECT_EQ(p.errors(), "");
+    EXPECT_TRUE(p.process.running());
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowProperties, SentConfigureNotify, testing::ValuesIn(SENT_SIZES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// GL_MAX_VIEWPORT_DIMS as an indirect GLX context on this display answers
+// it; nullopt when the display gives none.
+std::optional<std::pair<int, int>> indirect_renderer_limit(Display* dpy)
+{
+    int attributes[] = {GLX_RGBA, GLX_DOUBLEBUFFER, None};
+    XVisualInfo* visual = glXChooseVisual(dpy, DefaultScreen(dpy), attributes);
+    if (visual == nullptr) {
+        return std::nullopt;
+    }
+    std::optional<std::pair<int, int>> limit;
+    GLXContext context = glXCreateContext(dpy, visual, nullptr, False);
+    XSetWindowAttributes wa{};
+    wa.colormap = XCreateColormap(dpy, DefaultRootWindow(dpy), visual->visual, AllocNone);
+    const Window w = XCreateWindow(dpy, DefaultRootWindow(dpy), 0, 0, 16, 16, 0, visual->depth, InputOutput,
+                                   visual->visual, CWColormap, &wa);
+    if (context != nullptr && glXMakeCurrent(dpy, w, context) != False) {
+        GLint dims[2] = {-1, -1};
+        glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
+        limit = std::pair{static_cast<int>(dims[0]), static_cast<int>(dims[1])};
+        glXMakeCurrent(dpy, None, nullptr);
+    }
+    if (context != nullptr) {
+        glXDestroyContext(dpy, context);
+    }
+    XDestroyWindow(dpy, w);
+    XFreeColormap(dpy, wa.colormap);
+    XFree(visual);
+    return limit;
+}
+
+} // namespace
+
+// Xvfb's indirect GLX answers GL_MAX_VIEWPORT_DIMS with sizes no renderer
+// has (0 x 32766, 299 x 19596544): the program says so once, and keeps its
+// windows at their own sizes within its budget of pixels.
+TEST(WindowProperties, ARendererLimitNoRendererHasIsSaidAndLeftAside)
+{
+    std::string name;
+    const pid_t server = start_xvfb(name, true);
+    {
+        XConnection x(name.c_str());
+        const auto limit = indirect_renderer_limit(x.display());
+        if (!limit.has_value()) {
+            GTEST_SKIP() << "this X server gives no indirect GLX context";
+        }
+        const bool broken =
+            limit->first < 1024 || limit->second < 1024 || limit->first > 65536 || limit->second > 65536;
+        if (!broken) {
+            GTEST_SKIP() << "this X server's indirect GLX answers " << limit->first << "x" << limit->second
+                         << ", a limit a renderer may have";
+        }
+        const ScratchDir scratch;
+        const std::string err_path = (scratch.path() / "stderr").string();
+        ChildProcess process(DEMO_BINARY, {"-indirect", "-display", name}, err_path);
+        const auto main_window = x.wait_for_window(MAIN_TITLE, SHOW_DEADLINE);
+        ASSERT_TRUE(main_window.has_value());
+        const auto panel = x.wait_for_window(PANEL_TITLE, SHOW_DEADLINE);
+        ASSERT_TRUE(panel.has_value());
+        ASSERT_TRUE(wait_until([&] { return x.geometry(*panel).width() > 100; }, SHOW_DEADLINE))
+            << "waited for the panel to be fitted";
+        ASSERT_TRUE(wait_until([&] { return !read_file(err_path).empty(); }, SHOW_DEADLINE))
+            << "nothing said on stderr";
+        const std::string errors = read_file(err_path);
+        EXPECT_EQ(count_lines(errors), 1) << errors;
+        EXPECT_NE(errors.find("which no renderer does"), std::string::npos) << errors;
+        EXPECT_EQ(x.geometry(*main_window).width(), 640);
+        EXPECT_EQ(x.geometry(*main_window).height(), 480);
+        x.focus(*main_window);
+        x.move_pointer(*main_window, 320, 240);
+        x.tap(XK_Escape);
+        const auto status = process.wait_exit(SHOW_DEADLINE);
+        ASSERT_TRUE(status.has_value()) << "still running after Esc";
+        EXPECT_EQ(exit_code(*status), 0) << read_file(err_path);
+    }
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+}
+
+// Another client resizes both windows back and forth without waiting for
+// the program, at sizes it shrinks and at sizes it keeps, round after round:
+// the program lives through it, each window ends within what the renderer
+// draws, and Esc still ends the program with 0.
+TEST(WindowProperties, BothWindowsLiveThroughAStormOfResizesByAnotherClient)
+{
+    constexpr int ROUNDS = 10;
+    const int SIZES[][2] = {{32767, 32767}, {640, 480}, {32705, 32705},
+                            {1, 32767},     {32767, 1}, {20000, 30000}};
+    Program p;
+    const auto panel = p.x.wait_for_window(PANEL_TITLE, SHOW_DEADLINE);
+    ASSERT_TRUE(panel.has_value());
+    const auto main_window = p.x.wait_for_window(MAIN_TITLE, SHOW_DEADLINE);
+    ASSERT_TRUE(main_window.has_value());
+    const auto within_limit = [&](Window w) {
+        const Box g = p.x.geometry(w);
+        // llvmpipe's limit, and the program's own
+        return g.width() <= 16384 && g.height() <= 16384 &&
+               static_cast<long long>(g.width()) * g.height() <= GLUI_MAX_DRAWN_PIXELS;
+    };
+    for (int round = 0; round < ROUNDS; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        for (const auto& size : SIZES) {
+            for (const Window w : {*panel, *main_window}) {
+                XResizeWindow(p.x.display(), w, static_cast<unsigned>(size[0]),
+                              static_cast<unsigned>(size[1]));
+            }
+            XFlush(p.x.display());
+        }
+        XResizeWindow(p.x.display(), *panel, 32767, 32767);
+        XResizeWindow(p.x.display(), *main_window, 32767, 32767);
+        XSync(p.x.display(), False);
+        EXPECT_TRUE(
+            wait_until([&] { return within_limit(*panel) && within_limit(*main_window); }, SHRINK_DEADLINE))
+            << "waited for both windows to be shrunk; the panel is " << p.x.geometry(*panel)
+            << ", the main window " << p.x.geometry(*main_window);
+        ASSERT_TRUE(p.process.running()) << "ended with " << exit_code(*p.process.wait_exit(0ms)) << "\n"
+                                         << p.errors();
+    }
+    XResizeWindow(p.x.display(), *main_window, 640, 480);
+    XSync(p.x.display(), False);
+    EXPECT_TRUE(
+        wait_until([&] { return count_colour(p.x.capture(*main_window), YELLOW) > 0; }, SHRINK_DEADLINE))
+        << "waited for the teapot at 640x480";
+    p.x.focus(*main_window);
+    p.x.move_pointer(*main_window, 320, 240);
+    p.x.tap(XK_Escape);
+    const auto status = p.process.wait_exit(SHRINK_DEADLINE);
+    ASSERT_TRUE(status.has_value()) << "still running after Esc";
+    EXPECT_EQ(exit_code(*status), 0) << p.errors();
+}

@@ -14,10 +14,47 @@
 
 #include <GL/glui_printable.h>
 
+#include <cstdio>
 #include <cstring>
 #include <set>
+#include <sys/resource.h>
 
 namespace glui_detail {
+
+// Under a memory limit (ulimit -v) fontconfig writes "out of memory" on
+// stderr for every allocation that fails, hundreds of lines in a run; its
+// calls are made with C's stderr stream on /dev/null then, and the panel
+// goes on to the next face or to the built-in font, or the program's own
+// one line says that memory ran out. Descriptor 2 stays as it is, for the
+// program's word should a library crash meanwhile. Without a limit
+// fontconfig's words are left alone.
+class QuietUnderMemoryLimit {
+  public:
+    QuietUnderMemoryLimit()
+    {
+        struct rlimit limit = {};
+        if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+            quiet = std::fopen("/dev/null", "we");
+        }
+        if (quiet != nullptr) {
+            saved = stderr;
+            stderr = quiet;
+        }
+    }
+    ~QuietUnderMemoryLimit()
+    {
+        if (quiet != nullptr) {
+            stderr = saved;
+            std::fclose(quiet);
+        }
+    }
+    QuietUnderMemoryLimit(const QuietUnderMemoryLimit&) = delete;
+    QuietUnderMemoryLimit& operator=(const QuietUnderMemoryLimit&) = delete;
+
+  private:
+    std::FILE* quiet = nullptr; // /dev/null, while it stands for stderr
+    std::FILE* saved = nullptr;
+};
 
 // A face FreeType scales: ImGui's atlas has no use for bitmap strikes.
 static bool scalable_kind(FcPattern* font)
@@ -36,15 +73,23 @@ bool take_sans_font(const std::function<bool(const FontFile&)>& take)
     if (pattern == nullptr) {
         return false;
     }
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    // Untrimmed: the next best may be the same family, or add no characters.
-    FcFontSet* fonts = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+    FcFontSet* fonts = nullptr;
+    {
+        QuietUnderMemoryLimit quiet; // the configuration and the fonts are loaded here
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        // Untrimmed: the next best may be the same family, or add no characters.
+        fonts = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+    }
     bool taken = false;
     for (int i = 0; fonts != nullptr && i < fonts->nfont && !taken; ++i) {
-        // As FcFontMatch would give it, the configuration's rules for fonts applied.
-        FcPattern* font = FcFontRenderPrepare(nullptr, pattern, fonts->fonts[i]);
+        FcPattern* font = nullptr;
+        {
+            QuietUnderMemoryLimit quiet;
+            // As FcFontMatch would give it, the configuration's rules for fonts applied.
+            font = FcFontRenderPrepare(nullptr, pattern, fonts->fonts[i]);
+        }
         FcChar8* file = nullptr;
         int index = 0;
         if (font != nullptr && scalable_kind(font) &&

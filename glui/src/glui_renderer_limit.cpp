@@ -2,20 +2,36 @@
 // the panels and the program's main window share one renderer.
 #include <GL/glui_renderer_limit.h>
 
+#include "message.h"
+
 #include <GL/gl.h>
 
 #include <algorithm>
 #include <cmath>
 
+// No renderer draws less than this, nor more than that: GL asks for
+// at least the screen's size, and the largest answer known is 32768.
+constexpr int PLAUSIBLE_LIMIT_MIN = 1024;
+constexpr int PLAUSIBLE_LIMIT_MAX = 65536;
+
 GLUI_WindowSize glui_renderer_limit()
 {
     static GLUI_WindowSize limit;
-    if (limit.width == 0) {
-        GLint dims[2] = {0, 0};
+    static bool answered = false;
+    if (!answered) {
+        GLint dims[2] = {-1, -1};
         glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims); // leaves dims as they are without a context
-        if (dims[0] > 0 && dims[1] > 0) {
+        answered = dims[0] != -1 || dims[1] != -1;
+        if (dims[0] >= PLAUSIBLE_LIMIT_MIN && dims[1] >= PLAUSIBLE_LIMIT_MIN &&
+            dims[0] <= PLAUSIBLE_LIMIT_MAX && dims[1] <= PLAUSIBLE_LIMIT_MAX) {
             limit.width = dims[0];
             limit.height = dims[1];
+        } else if (answered) {
+            // A broken driver (indirect GLX has answered 18903090 x 244):
+            // the budget of pixels alone keeps the windows drawable.
+            glui_detail::say("the renderer says it draws up to %dx%d pixels, which no renderer does; taking "
+                             "no limit of its own but %lld pixels in all",
+                             dims[0], dims[1], GLUI_MAX_DRAWN_PIXELS);
         }
     }
     return limit;

@@ -14,6 +14,7 @@
 #include "x_display.h"
 
 #include <GL/glui_renderer_limit.h>
+#include <GL/glui_size_guard.h>
 #include <backends/imgui_impl_opengl2.h>
 
 #include <algorithm>
@@ -136,6 +137,18 @@ void Panel::load_fonts()
     share_fonts_of(ctx); // for the measuring context
 }
 
+// Said once for all the panels, whichever was made too large.
+static bool said_too_large = false;
+
+static void say_too_large(int width, int height, GLUI_WindowSize fit)
+{
+    if (!said_too_large) {
+        said_too_large = true;
+        say("a %dx%d panel window is more than the renderer draws; shrinking it to %dx%d", width, height,
+            fit.width, fit.height);
+    }
+}
+
 void Panel::open()
 {
     if (window_id != 0) {
@@ -146,6 +159,7 @@ void Panel::open()
     window_id = create_window(title.c_str(), place_x, place_y, size, identity);
     say_if_off_screen(static_cast<int>(size.x), static_cast<int>(size.y));
     set_size_hints(static_cast<int>(size.x), static_cast<int>(size.y));
+    glui_guard_window_size();
     {
         ContextScope scope(ctx);
         ImGui_ImplOpenGL2_Init();
@@ -282,11 +296,7 @@ bool Panel::drawable(int w, int h, bool ask)
     if (!ask) {
         return false;
     }
-    if (!told_too_large) {
-        told_too_large = true;
-        say("a %dx%d panel window is more than the renderer draws; shrinking it to %dx%d", w, h, fit.width,
-            fit.height);
-    }
+    say_too_large(w, h, fit);
     WindowScope keep(window_id);
     glutReshapeWindow(fit.width, fit.height);
     return false;

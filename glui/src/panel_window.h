@@ -97,9 +97,7 @@ class Panel : private InputHost {
     long frame_count = 0; // frames run in ctx
     std::chrono::steady_clock::time_point last_frame;
 
-    // A window made larger than the renderer can draw is shrunk (drawable).
-    bool told_too_large = false; // the shrink was reported on stderr
-    int shown_width = 0;         // the size the latest reshape gave, pixels
+    int shown_width = 0; // the size the latest reshape gave, pixels
     int shown_height = 0;
     bool window_gone = false; // see cut_off
     bool window_size(int* w, int* h) const;

@@ -79,6 +79,15 @@ static void say_before_crashes(unsigned long limit_kib)
     }
 }
 
+// Under a memory limit Mesa's loader says in a line of its own that it
+// could not map the driver (naming no memory) before freeglut gives up: it
+// is quieted, unless the user asked for its words; freeglut's word is
+// named as what it most likely is (window_system.cpp).
+static void quiet_gl_loader()
+{
+    setenv("LIBGL_DEBUG", "quiet", 0);
+}
+
 void ignore_broken_pipes_and_watch_memory()
 {
     signal(SIGPIPE, SIG_IGN);
@@ -97,6 +106,7 @@ void ignore_broken_pipes_and_watch_memory()
     // sanitizers' own handlers report it.
     if (limit_kib != 0) {
         say_before_crashes(limit_kib);
+        quiet_gl_loader();
         watch_for_a_stuck_driver(limit_kib);
     }
 }

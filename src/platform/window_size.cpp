@@ -6,6 +6,7 @@
 
 #include <GL/freeglut.h>
 #include <GL/glui_renderer_limit.h>
+#include <GL/glui_size_guard.h>
 #include <GL/glx.h>
 #include <X11/Xutil.h>
 
@@ -141,6 +142,7 @@ static bool within_renderer_limit(int width, int height, bool ask)
 
 void restore_asked_window_size()
 {
+    glui_guard_window_size(); // another client's resize, as the renderer sees it
     int width = asked_width;
     int height = asked_height;
     if (held_back) {

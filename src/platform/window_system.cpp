@@ -10,10 +10,12 @@
 #include <X11/Xatom.h>
 #include <X11/Xproto.h>
 #include <X11/Xutil.h>
+#include <sys/resource.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -99,12 +101,25 @@ static int on_init_x_error(Display* display, XErrorEvent* error)
 // of the request that failed, five lines more.
 // Said as freeglut itself says it, but on one printable line: its text can
 // carry a display name from the command line.
+// Under a memory limit (ulimit -v), no GL context is the GL driver short of
+// memory (its loader could not map it, or it could not set up), said so.
 static void report_freeglut_error(const char* format, va_list args)
 {
     char text[1024];
     std::vsnprintf(text, sizeof text, format, args);
-    std::fprintf(stderr, "freeglut (%s): %s\n", glui_printable(program_path, GLUI_MOST_PATH_CHARS).c_str(),
-                 glui_printable(text, sizeof text).c_str());
+    struct rlimit limit = {};
+    const bool limited = getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+    if (limited && std::strstr(text, "Unable to create") != nullptr &&
+        std::strstr(text, "context") != nullptr) {
+        std::fprintf(stderr,
+                     "teapot-demo: out of memory: the GL driver could make no context with the address space "
+                     "limited to %lu KiB (ulimit -v)\n",
+                     static_cast<unsigned long>(limit.rlim_cur / 1024));
+    } else {
+        std::fprintf(stderr, "freeglut (%s): %s\n",
+                     glui_printable(program_path, GLUI_MOST_PATH_CHARS).c_str(),
+                     glui_printable(text, sizeof text).c_str());
+    }
     std::fflush(nullptr);
     std::_Exit(1);
 }

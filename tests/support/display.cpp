@@ -31,7 +31,7 @@ void stop_server()
 
 } // namespace
 
-pid_t start_xvfb(std::string& name)
+pid_t start_xvfb(std::string& name, bool indirect_glx)
 {
     int fds[2];
     if (pipe(fds) != 0) {
@@ -57,8 +57,10 @@ pid_t start_xvfb(std::string& name)
             dup2(null_fd, STDERR_FILENO);
             close(null_fd);
         }
+        // +iglx allows indirect GLX, which -indirect asks for: only when
+        // asked, since Mesa falls back to it when its own driver fails.
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-               "-noreset", static_cast<char*>(nullptr));
+               "-noreset", indirect_glx ? "+iglx" : static_cast<char*>(nullptr), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);

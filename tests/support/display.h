@@ -12,7 +12,8 @@ std::string use_private_display();
 // A further Xvfb on a free display number, ready for clients when this
 // returns; its name (":N") goes to `name`. It dies with the calling process;
 // stopping it earlier is the caller's part. Throws when it does not start.
-pid_t start_xvfb(std::string& name);
+// `indirect_glx`: the server allows indirect GLX contexts (+iglx).
+pid_t start_xvfb(std::string& name, bool indirect_glx = false);
 
 // A further Xvfb for one child alone, so that a test can kill or stop its
 // server and leave the test's own display alone. It dies with this object.

@@ -16,7 +16,9 @@ struct GLUI_WindowSize {
 constexpr long long GLUI_MAX_DRAWN_PIXELS = 7680LL * 4320;
 
 // The renderer's own limit, asked of the current GL context the first time
-// one answers and kept for the process; 0 x 0 until then.
+// one answers and kept for the process; 0 x 0 until then, and for good when
+// the answer is one no renderer gives (a side under 1024 or over 65536),
+// which is said once on stderr.
 GLUI_WindowSize glui_renderer_limit();
 
 // width x height cut down to what is drawn: each side within the renderer's
