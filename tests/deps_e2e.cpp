@@ -97,8 +97,8 @@ TEST(InstallDeps, RunningTheDemoInstallsNoTestBench)
         EXPECT_EQ(desktop.count(name), 1U) << name << " is needed to build the demo";
         EXPECT_EQ(testing.count(name), 1U) << name;
     }
-    for (const char* name :
-         {"openbox", "libgtest-dev", "libbenchmark-dev", "clang-format", "clang-tidy", "lintian"}) {
+    for (const char* name : {"openbox", "xfwm4", "dbus-daemon", "libgtest-dev", "libbenchmark-dev",
+                             "clang-format", "clang-tidy", "lintian"}) {
         EXPECT_EQ(desktop.count(name), 0U) << name << " is only for the tests";
         EXPECT_EQ(headless.count(name), 0U) << name << " is only for the tests";
         EXPECT_EQ(testing.count(name), 1U) << name << " is needed by the tests";

@@ -49,6 +49,18 @@ void composite_of_itself(TrueTypeFont& f)
     make_composite(f, f.glyph_of(U'S'), f.glyph_of(U'S'));
 }
 
+// The last character the panel can show, and one beyond what it shows: the
+// one must be checked and the other never loaded.
+void tilde_composite_of_itself(TrueTypeFont& f)
+{
+    make_composite(f, f.glyph_of(U'~'), f.glyph_of(U'~'));
+}
+
+void eacute_composite_of_itself(TrueTypeFont& f)
+{
+    make_composite(f, f.glyph_of(U'\u00E9'), f.glyph_of(U'\u00E9'));
+}
+
 void composites_of_each_other(TrueTypeFont& f)
 {
     make_composite(f, f.glyph_of(U'S'), f.glyph_of(U't'));
@@ -355,37 +367,39 @@ TEST_P(DamagedFont, PanelOpensWithTextAndExitEndsIt)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedFont,
-    testing::Values(FontCase{"intact", nullptr, 0, false, nullptr, false},
-                    FontCase{"composite_of_itself", composite_of_itself, 0, false, nullptr, true},
-                    FontCase{"composites_of_each_other", composites_of_each_other, 0, false, nullptr, true},
-                    FontCase{"cmap_past_the_end", cmap_past_the_end, 0, false, nullptr, false},
-                    FontCase{"loca_format_flipped", loca_format_flipped, 0, false, nullptr, true},
-                    FontCase{"loca_out_of_range", loca_out_of_range, 0, false, nullptr, true},
-                    FontCase{"truncated_1000", nullptr, 1000, false, nullptr, true},
-                    FontCase{"truncated_4096", nullptr, 4096, false, nullptr, true},
-                    FontCase{"truncated_65536", nullptr, 65536, false, nullptr, true},
-                    FontCase{"face_index_7", nullptr, 0, false, "7", true},
-                    FontCase{"face_index_minus_5", nullptr, 0, false, "-5", true},
-                    FontCase{"typo_ascent_descent_zero", typo_ascent_descent_zero, 0, false, nullptr, false},
-                    FontCase{"every_ascent_descent_zero", every_ascent_descent_zero, 0, false, nullptr, true},
-                    FontCase{"no_hmtx", no_hmtx, 0, false, nullptr, true},
-                    FontCase{"no_hhea", no_hhea, 0, false, nullptr, true},
-                    FontCase{"fifo", nullptr, 0, true, nullptr, true},
-                    FontCase{"next_face_used", composite_of_itself, 0, false, nullptr, true, true},
-                    FontCase{"intact_at_3x", nullptr, 0, false, nullptr, false, false, 3},
-                    FontCase{"ascender_20", ascender_only(20), 0, false, nullptr, true},
-                    FontCase{"ascender_30", ascender_only(30), 0, false, nullptr, true},
-                    FontCase{"ascender_50", ascender_only(50), 0, false, nullptr, true},
-                    FontCase{"ascender_100", ascender_only(100), 0, false, nullptr, true},
-                    FontCase{"ascender_200", ascender_only(200), 0, false, nullptr, true},
-                    FontCase{"ascender_100_at_3x", ascender_only(100), 0, false, nullptr, true, false, 3},
-                    FontCase{"ascender_20_next_face_used", ascender_only(20), 0, false, nullptr, true, true},
-                    FontCase{"advances_30000", advances_30000, 0, false, nullptr, true},
-                    FontCase{"units_per_em_16", units_per_em_16, 0, false, nullptr, true},
-                    FontCase{"whole_family_without_a", without_a, 0, false, nullptr, true, false, 1, nullptr,
-                             true},
-                    FontCase{"name_with_newline_and_escape", ascender_only(20), 0, false, nullptr, true,
-                             false, 1, "Deja\nVu\x1b[31mSans.ttf"}),
+    testing::Values(
+        FontCase{"intact", nullptr, 0, false, nullptr, false},
+        FontCase{"composite_of_itself", composite_of_itself, 0, false, nullptr, true},
+        FontCase{"composites_of_each_other", composites_of_each_other, 0, false, nullptr, true},
+        FontCase{"tilde_composite_of_itself", tilde_composite_of_itself, 0, false, nullptr, true},
+        FontCase{"eacute_composite_of_itself", eacute_composite_of_itself, 0, false, nullptr, false},
+        FontCase{"cmap_past_the_end", cmap_past_the_end, 0, false, nullptr, false},
+        FontCase{"loca_format_flipped", loca_format_flipped, 0, false, nullptr, true},
+        FontCase{"loca_out_of_range", loca_out_of_range, 0, false, nullptr, true},
+        FontCase{"truncated_1000", nullptr, 1000, false, nullptr, true},
+        FontCase{"truncated_4096", nullptr, 4096, false, nullptr, true},
+        FontCase{"truncated_65536", nullptr, 65536, false, nullptr, true},
+        FontCase{"face_index_7", nullptr, 0, false, "7", true},
+        FontCase{"face_index_minus_5", nullptr, 0, false, "-5", true},
+        FontCase{"typo_ascent_descent_zero", typo_ascent_descent_zero, 0, false, nullptr, false},
+        FontCase{"every_ascent_descent_zero", every_ascent_descent_zero, 0, false, nullptr, true},
+        FontCase{"no_hmtx", no_hmtx, 0, false, nullptr, true},
+        FontCase{"no_hhea", no_hhea, 0, false, nullptr, true},
+        FontCase{"fifo", nullptr, 0, true, nullptr, true},
+        FontCase{"next_face_used", composite_of_itself, 0, false, nullptr, true, true},
+        FontCase{"intact_at_3x", nullptr, 0, false, nullptr, false, false, 3},
+        FontCase{"ascender_20", ascender_only(20), 0, false, nullptr, true},
+        FontCase{"ascender_30", ascender_only(30), 0, false, nullptr, true},
+        FontCase{"ascender_50", ascender_only(50), 0, false, nullptr, true},
+        FontCase{"ascender_100", ascender_only(100), 0, false, nullptr, true},
+        FontCase{"ascender_200", ascender_only(200), 0, false, nullptr, true},
+        FontCase{"ascender_100_at_3x", ascender_only(100), 0, false, nullptr, true, false, 3},
+        FontCase{"ascender_20_next_face_used", ascender_only(20), 0, false, nullptr, true, true},
+        FontCase{"advances_30000", advances_30000, 0, false, nullptr, true},
+        FontCase{"units_per_em_16", units_per_em_16, 0, false, nullptr, true},
+        FontCase{"whole_family_without_a", without_a, 0, false, nullptr, true, false, 1, nullptr, true},
+        FontCase{"name_with_newline_and_escape", ascender_only(20), 0, false, nullptr, true, false, 1,
+                 "Deja\nVu\x1b[31mSans.ttf"}),
     [](const testing::TestParamInfo<FontCase>& info) { return std::string(info.param.name); });
 
 } // namespace

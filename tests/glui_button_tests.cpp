@@ -126,9 +126,8 @@ TEST_F(ButtonTest, AReleaseNotYetReadWhenXSaysUpStillClicks)
     // GLUT is kept from reading events until both timers are due, so that
     // they run in one turn of its loop, this one first.
     std::this_thread::sleep_for(std::chrono::milliseconds(HELD_CHECK_MS + 2 * AHEAD_MS));
-    ASSERT_TRUE(wait(
-        "the click's callback", [] { return !calls.empty(); }, 2s))
-        << "the click was lost";
+    const auto called = [] { return !calls.empty(); };
+    ASSERT_TRUE(wait("the click's callback", called, 2s)) << "the click was lost";
     ASSERT_TRUE(click_exit_and_wait());
     EXPECT_TRUE(calls_are({ID_START_STOP, ID_EXIT}));
 }

@@ -4,6 +4,7 @@
 // with an undo of its own, and no key reaches the main window's handlers.
 #include "panel_fixture.h"
 
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
@@ -242,6 +243,56 @@ TEST_F(KeyboardEditTest, TypingEditsTheFocusedSpinner)
     EXPECT_EQ(calls[0].live, 7);
     EXPECT_EQ(calls[1].live, 3);
     EXPECT_EQ(calls[2].live, SPEED_MAX);
+    EXPECT_EQ(main_window_keys, 0);
+}
+
+// Keys that type Latin-1 letters, given a spare keycode each for the test
+// (the test server's keymap has none): the panel's font holds printable
+// ASCII only, so the field takes nothing from them, and the digits around
+// them still make the value.
+TEST_F(KeyboardEditTest, LettersBeyondAsciiDoNotTypeIntoTheField)
+{
+    Display* dpy = x.display();
+    int min_code = 0;
+    int max_code = 0;
+    XDisplayKeycodes(dpy, &min_code, &max_code);
+    int per_code = 0;
+    KeySym* map =
+        XGetKeyboardMapping(dpy, static_cast<KeyCode>(min_code), max_code - min_code + 1, &per_code);
+    ASSERT_NE(map, nullptr);
+    std::vector<KeyCode> spare;
+    for (int code = max_code; code >= min_code && spare.size() < 2; --code) {
+        const KeySym* syms = map + static_cast<ptrdiff_t>(code - min_code) * per_code;
+        if (std::all_of(syms, syms + per_code, [](KeySym k) { return k == NoSymbol; })) {
+            spare.push_back(static_cast<KeyCode>(code));
+        }
+    }
+    XFree(map);
+    ASSERT_EQ(spare.size(), 2U) << "the keymap has no two keycodes free for Latin-1 letters";
+    KeySym letters[] = {XK_eacute, XK_udiaeresis};
+    for (size_t i = 0; i < spare.size(); ++i) {
+        XChangeKeyboardMapping(dpy, spare[i], 1, &letters[i], 1);
+    }
+    XSync(dpy, False);
+    watched = &speed;
+    tabs_to(spinner);
+    type("7");
+    for (const KeyCode code : spare) {
+        XTestFakeKeyEvent(dpy, code, True, CurrentTime);
+        XTestFakeKeyEvent(dpy, code, False, CurrentTime);
+    }
+    XFlush(dpy);
+    type("\n");
+    const testing::AssertionResult set =
+        wait("the speed typed around the letters, 7", [&] { return speed == 7; });
+    KeySym none = NoSymbol;
+    for (const KeyCode code : spare) {
+        XChangeKeyboardMapping(dpy, code, 1, &none, 1); // free again for the tests after
+    }
+    XSync(dpy, False);
+    ASSERT_TRUE(set);
+    ASSERT_TRUE(click_exit_and_wait());
+    EXPECT_EQ(call_ids(), (std::vector<int>{ID_SPEED, ID_EXIT}));
     EXPECT_EQ(main_window_keys, 0);
 }
 

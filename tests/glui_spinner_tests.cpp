@@ -163,8 +163,8 @@ TEST_F(SpinnerTest, HeldArrowRepeatsUntilReleased)
     ASSERT_TRUE(
         wait("the repeat timer to run out", [&] { return !glui_testing::repeat_timer_pending(panel); }));
     const int reached = spinner->get_int_val();
-    EXPECT_FALSE(wait(
-        "a step after the arrow was let go", [&] { return spinner->get_int_val() != reached; }, 500ms));
+    const auto stepped = [&] { return spinner->get_int_val() != reached; };
+    EXPECT_FALSE(wait("a step after the arrow was let go", stepped, 500ms));
     ASSERT_EQ(calls.size(), static_cast<size_t>(reached));
     for (int i = 0; i < reached; ++i) {
         EXPECT_EQ(calls[i].id, ID_SPEED);
@@ -178,13 +178,13 @@ TEST_F(SpinnerTest, HeldArrowStopsAtTheLimitAndOffTheArrow)
     hold(Part::spinner_up);
     ASSERT_TRUE(wait("the spinner to reach SPEED_MAX", [&] { return spinner->get_int_val() == SPEED_MAX; }));
     // Held at the limit: no more steps and no more callbacks.
-    EXPECT_FALSE(wait(
-        "a callback at the limit", [&] { return calls.size() > 2; }, 500ms));
+    const auto called_again = [&] { return calls.size() > 2; };
+    EXPECT_FALSE(wait("a callback at the limit", called_again, 500ms));
     spinner->set_int_val(5);
     const Box field = rect(spinner, Part::spinner_field);
     x.move_pointer(xwin, centre_x(field), centre_y(field));
-    EXPECT_FALSE(wait(
-        "a step with the pointer off the arrow", [&] { return spinner->get_int_val() != 5; }, 500ms));
+    const auto stepped = [&] { return spinner->get_int_val() != 5; };
+    EXPECT_FALSE(wait("a step with the pointer off the arrow", stepped, 500ms));
     move_to(spinner, Part::spinner_up);
     EXPECT_TRUE(
         wait("a step with the pointer back on the arrow", [&] { return spinner->get_int_val() > 5; }));

@@ -21,6 +21,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -356,6 +357,41 @@ std::optional<std::pair<int, int>> indirect_renderer_limit(Display* dpy)
     return limit;
 }
 
+// The same asked in a child process of its own connection, so that a
+// server whose indirect GLX ends the connection (or the server) takes the
+// test's connections with it; nullopt when no answer came.
+std::optional<std::pair<int, int>> indirect_renderer_limit_apart(const std::string& display_name)
+{
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return std::nullopt;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        Display* dpy = XOpenDisplay(display_name.c_str());
+        const auto limit = dpy != nullptr ? indirect_renderer_limit(dpy) : std::nullopt;
+        if (limit) {
+            const int dims[2] = {limit->first, limit->second};
+            if (write(fds[1], dims, sizeof dims) != static_cast<ssize_t>(sizeof dims)) {
+                _exit(1);
+            }
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+    int dims[2] = {0, 0};
+    const bool read_both = child > 0 && read(fds[0], dims, sizeof dims) == static_cast<ssize_t>(sizeof dims);
+    close(fds[0]);
+    if (child > 0) {
+        waitpid(child, nullptr, 0);
+    }
+    if (!read_both) {
+        return std::nullopt;
+    }
+    return std::pair{dims[0], dims[1]};
+}
+
 } // namespace
 
 // Xvfb's indirect GLX answers GL_MAX_VIEWPORT_DIMS with sizes no renderer
@@ -366,11 +402,13 @@ TEST(WindowProperties, ARendererLimitNoRendererHasIsSaidAndLeftAside)
     std::string name;
     const pid_t server = start_xvfb(name, true);
     {
-        XConnection x(name.c_str());
-        const auto limit = indirect_renderer_limit(x.display());
-        if (!limit.has_value()) {
-            GTEST_SKIP() << "this X server gives no indirect GLX context";
+        const auto limit = indirect_renderer_limit_apart(name);
+        if (!limit.has_value() || waitpid(server, nullptr, WNOHANG) != 0) {
+            kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
+            GTEST_SKIP() << "this X server gives no indirect GLX context (or ends when asked for one)";
         }
+        XConnection x(name.c_str());
         const bool broken =
             limit->first < 1024 || limit->second < 1024 || limit->first > 65536 || limit->second > 65536;
         if (!broken) {

@@ -2,7 +2,9 @@
 // faults: both windows are managed with their titles and show the program's
 // icon, closing either through the window manager ends the process cleanly,
 // and so does losing the X server; started iconic, the restored main window
-// works; the panel keeps its size.
+// works; the panel keeps its size; a -geometry place ties the window's
+// edges to the screen's, without a window manager and under each of the
+// table's.
 #include "demo.h"
 #include "display.h"
 #include "process.h"
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -536,6 +539,7 @@ struct GeometryPlace {
 const GeometryPlace GEOMETRY_PLACES[] = {
     {"PlusZeroPlusZero", "+0+0", NorthWestGravity, {false, 0}, {false, 0}, 640, 480},
     {"MinusZeroMinusZero", "-0-0", SouthEastGravity, {true, 0}, {true, 0}, 640, 480},
+    {"SmallMinusZeroMinusZero", "320x240-0-0", SouthEastGravity, {true, 0}, {true, 0}, 320, 240},
     {"MinusTenPlusTwenty", "-10+20", NorthEastGravity, {true, 10}, {false, 20}, 640, 480},
     {"PlusFiveMinusSeven", "+5-7", SouthWestGravity, {false, 5}, {true, 7}, 640, 480},
     {"HugeInTheCorner", "8000x8000-0-0", SouthEastGravity, {true, 0}, {true, 0}, 8000, 8000},
@@ -580,7 +584,30 @@ void PrintTo(const GeometryPlace& p, std::ostream* os)
     *os << p.value;
 }
 
-class GeometryPlaces : public testing::TestWithParam<std::tuple<GeometryPlace, bool>> {};
+using GeometryCase = std::tuple<GeometryPlace, const WindowManagerKind*>;
+
+// Each place without a window manager (null) and under openbox; the places
+// of a size the screen holds under each other window manager of the table
+// too. xfwm4 cuts a window larger than the screen to the screen's size,
+// and sets the frame of a window one pixel wide 18 px in from the right
+// edge: the sizes past the screen are for the window manager to judge, and
+// openbox's answer is the one the table holds.
+std::vector<GeometryCase> geometry_cases()
+{
+    std::vector<GeometryCase> cases;
+    for (const GeometryPlace& place : GEOMETRY_PLACES) {
+        cases.emplace_back(place, nullptr);
+        for (const WindowManagerKind& kind : WINDOW_MANAGERS) {
+            if (std::string(kind.name) == OPENBOX.name ||
+                (place.width <= SCREEN_WIDTH && place.height <= SCREEN_HEIGHT)) {
+                cases.emplace_back(place, &kind);
+            }
+        }
+    }
+    return cases;
+}
+
+class GeometryPlaces : public testing::TestWithParam<GeometryCase> {};
 
 } // namespace
 
@@ -593,12 +620,12 @@ class GeometryPlaces : public testing::TestWithParam<std::tuple<GeometryPlace, b
 TEST_P(GeometryPlaces, TieTheWindowsEdgesToTheScreensAsXMeansThem)
 {
     const GeometryPlace& place = std::get<0>(GetParam());
-    const bool with_window_manager = std::get<1>(GetParam());
+    const WindowManagerKind* kind = std::get<1>(GetParam());
     XSetErrorHandler(ignore_x_error);
     XConnection x;
     std::optional<WindowManager> wm;
-    if (with_window_manager) {
-        wm.emplace(x);
+    if (kind != nullptr) {
+        wm.emplace(x, *kind);
     }
     const ScratchDir scratch;
     const std::string err_path = (scratch.path() / "stderr").string();
@@ -630,7 +657,7 @@ TEST_P(GeometryPlaces, TieTheWindowsEdgesToTheScreensAsXMeansThem)
     long supplied = 0;
     ASSERT_NE(XGetWMNormalHints(x.display(), *main_window, &hints, &supplied), 0) << "no WM_NORMAL_HINTS";
     EXPECT_NE(hints.flags & PWinGravity, 0) << "WM_NORMAL_HINTS names no gravity";
-    EXPECT_EQ(hints.win_gravity, place.gravity);
+    EXPECT_EQ(hints.win_gravity, place.gravity) << "WM_NORMAL_HINTS' win_gravity";
 
     // What is tied to the screen: the client area alone, or the frame around it.
     Box client{};
@@ -651,9 +678,13 @@ TEST_P(GeometryPlaces, TieTheWindowsEdgesToTheScreensAsXMeansThem)
     EXPECT_TRUE(demo.running());
 }
 
-INSTANTIATE_TEST_SUITE_P(CommandLine, GeometryPlaces,
-                         testing::Combine(testing::ValuesIn(GEOMETRY_PLACES), testing::Values(false, true)),
+INSTANTIATE_TEST_SUITE_P(CommandLine, GeometryPlaces, testing::ValuesIn(geometry_cases()),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) ? "UnderOpenbox" : "WithoutWindowManager");
+                             const WindowManagerKind* kind = std::get<1>(info.param);
+                             if (kind == nullptr) {
+                                 return std::string(std::get<0>(info.param).name) + "WithoutWindowManager";
+                             }
+                             std::string under = kind->name;
+                             under[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(under[0])));
+                             return std::string(std::get<0>(info.param).name) + "Under" + under;
                          });

@@ -1,8 +1,9 @@
-// The keyboard under a real window manager (openbox): at start the main
-// window has it, so the first keys a user types act there, and the panel,
-// opened last, does not take it; a click on the panel gives it the keyboard
-// and its focus to the control hit, which the keys after it prove; the
-// focus rectangle shows once a key follows a click, never for the click.
+// The keyboard under each real window manager of the table (openbox,
+// xfwm4): at start the main window has it, so the first keys a user types
+// act there, and the panel, opened last, does not take it; a click on the
+// panel gives it the keyboard and its focus to the control hit, which the
+// keys after it prove; the focus rectangle shows once a key follows a
+// click, never for the click.
 #include "demo.h"
 #include "window_manager.h"
 
@@ -13,6 +14,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -39,14 +41,15 @@ std::string focus_holder(Display* dpy, const Demo& demo)
     return "another window";
 }
 
+// Each case under one window manager, started before the program.
 class UnderWindowManager : public testing::Test {
   protected:
-    void SetUp() override
+    void start_under(const WindowManagerKind& kind)
     {
         // Windows come and go under a window manager: a question about one
         // that has just gone must not end the test.
         XSetErrorHandler(ignore_x_error);
-        wm.emplace(watcher);
+        wm.emplace(watcher, kind);
         demo.emplace();
     }
 
@@ -66,17 +69,23 @@ class UnderWindowManager : public testing::Test {
     std::optional<Demo> demo;
 };
 
-TEST_F(UnderWindowManager, TheMainWindowHasTheKeyboardAtStartAndAClickGivesItToThePanel)
+class AtStart : public UnderWindowManager, public testing::WithParamInterface<WindowManagerKind> {
+  protected:
+    void SetUp() override { start_under(GetParam()); }
+};
+
+TEST_P(AtStart, TheMainWindowHasTheKeyboardAndAClickGivesItToThePanel)
 {
     Demo& d = *demo;
+    const std::string wm_name = wm->name();
     const auto main_window = d.x.wait_for_window("GLUT test", SHOW_DEADLINE);
     ASSERT_TRUE(main_window.has_value()) << "no \"GLUT test\" window";
     d.main_window = *main_window;
     const auto panel_window = d.x.wait_for_window("GLUI test", SHOW_DEADLINE);
     ASSERT_TRUE(panel_window.has_value()) << "no \"GLUI test\" window";
     d.panel_window = *panel_window;
-    ASSERT_TRUE(wm->manages(d.main_window)) << "openbox does not manage the main window";
-    ASSERT_TRUE(wm->manages(d.panel_window)) << "openbox does not manage the panel";
+    ASSERT_TRUE(wm->manages(d.main_window)) << wm_name << " does not manage the main window";
+    ASSERT_TRUE(wm->manages(d.panel_window)) << wm_name << " does not manage the panel";
     // How the panel tells a window manager so: opened at no user's action
     // (EWMH), and taking the keyboard when given it (ICCCM).
     EXPECT_EQ(window_list_property(watcher.display(), d.panel_window, "_NET_WM_USER_TIME"),
@@ -94,8 +103,9 @@ TEST_F(UnderWindowManager, TheMainWindowHasTheKeyboardAtStartAndAClickGivesItToT
         << "r typed right after start did not reach the main window";
     EXPECT_TRUE(focus_on("GLUT test", "at start, with both windows open"));
 
-    // The panel's controls, with the pointer over the main window: openbox
-    // gives the focus by a click, not by the pointer.
+    // The panel's controls, with the pointer over the main window: each
+    // window manager, at its defaults, gives the focus by a click, not by
+    // the pointer.
     ASSERT_TRUE(d.wait_for_panel());
     EXPECT_TRUE(d.wait_for_selected_view(0)) << "the panel's radio buttons did not follow r";
     d.x.click(d.panel_window, 1, 1); // its margin, on no control
@@ -112,6 +122,13 @@ TEST_F(UnderWindowManager, TheMainWindowHasTheKeyboardAtStartAndAClickGivesItToT
     ASSERT_TRUE(status.has_value()) << "Esc in the main window did not end the program";
     EXPECT_EQ(exit_code(*status), 0);
 }
+
+std::string wm_case_name(const testing::TestParamInfo<WindowManagerKind>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, AtStart, testing::ValuesIn(WINDOW_MANAGERS), wm_case_name);
 
 // What a case clicks, and the controls the focus is on: the keyboard's
 // stops, but for the spinner's arrows, which give theirs to its field.
@@ -161,11 +178,12 @@ void PrintTo(const ClickCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class ClickThenKeys : public UnderWindowManager, public testing::WithParamInterface<ClickCase> {
+class ClickThenKeys : public UnderWindowManager,
+                      public testing::WithParamInterface<std::tuple<WindowManagerKind, ClickCase>> {
   protected:
     void SetUp() override
     {
-        UnderWindowManager::SetUp();
+        start_under(std::get<0>(GetParam()));
         ASSERT_TRUE(demo->wait_until_shown());
         ASSERT_TRUE(demo->wait_for_panel());
         first = demo->panel_picture();
@@ -290,7 +308,7 @@ class ClickThenKeys : public UnderWindowManager, public testing::WithParamInterf
 
 TEST_P(ClickThenKeys, TheKeysActOnTheControlClicked)
 {
-    const ClickCase& c = GetParam();
+    const ClickCase& c = std::get<1>(GetParam());
     demo->click_panel(box(c.clicked)); // the pointer then goes back over the main window
     ASSERT_TRUE(focus_on("GLUI test", std::string("after a click on ") + PART_NAMES[int(c.clicked)]));
     ASSERT_TRUE(seen(c.after_click)) << "after a click on " << PART_NAMES[int(c.clicked)];
@@ -326,41 +344,45 @@ TEST_P(ClickThenKeys, TheKeysActOnTheControlClicked)
 const Key TAB_TO_EXIT{XK_Tab, Part::exit};
 const Key SPACE_ON_EXIT{XK_space, Part::exit};
 
-INSTANTIATE_TEST_SUITE_P(
-    Clicks, ClickThenKeys,
-    testing::Values(
-        // 5 to 6; Down steps the field back to 5, and Tab goes on from Speed.
-        ClickCase{"up_arrow",
-                  Part::speed_up,
-                  Seen::field_changed,
-                  {{{{XK_Down, Part::speed_field}}, Seen::field_as_at_start},
-                   {{TAB_TO_EXIT, SPACE_ON_EXIT}, Seen::exit_0}}},
-        ClickCase{"down_arrow",
-                  Part::speed_down,
-                  Seen::field_changed,
-                  {{{{XK_Up, Part::speed_field}}, Seen::field_as_at_start},
-                   {{{XK_ISO_Left_Tab, Part::radio_2d}, {XK_space, Part::radio_2d}}, Seen::view_2d}}},
-        // The click starts an edit; Down ends it and steps, Up steps back.
-        ClickCase{"field",
-                  Part::speed_field,
-                  Seen::nothing,
-                  {{{{XK_Down, Part::speed_field}}, Seen::field_changed},
-                   {{{XK_Up, Part::speed_field}}, Seen::field_as_at_start},
-                   {{TAB_TO_EXIT, SPACE_ON_EXIT}, Seen::exit_0}}},
-        ClickCase{"radio_2d",
-                  Part::radio_2d,
-                  Seen::view_2d,
-                  {{{{XK_Down, Part::radio_3d}, {XK_space, Part::radio_3d}}, Seen::view_3d}}},
-        ClickCase{"radio_3d",
-                  Part::radio_3d,
-                  Seen::view_3d,
-                  {{{{XK_Up, Part::radio_2d}, {XK_space, Part::radio_2d}}, Seen::view_2d}}},
-        // Space first: the rectangle shows for a key that does not move the focus.
-        ClickCase{"start_stop",
-                  Part::start_stop,
-                  Seen::still,
-                  {{{{XK_space, Part::start_stop}}, Seen::moving},
-                   {{{XK_Down, Part::radio_2d}, {XK_space, Part::radio_2d}}, Seen::view_2d}}}),
-    [](const testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
+const ClickCase CLICK_CASES[] = {
+    // 5 to 6; Down steps the field back to 5, and Tab goes on from Speed.
+    ClickCase{"up_arrow",
+              Part::speed_up,
+              Seen::field_changed,
+              {{{{XK_Down, Part::speed_field}}, Seen::field_as_at_start},
+               {{TAB_TO_EXIT, SPACE_ON_EXIT}, Seen::exit_0}}},
+    ClickCase{"down_arrow",
+              Part::speed_down,
+              Seen::field_changed,
+              {{{{XK_Up, Part::speed_field}}, Seen::field_as_at_start},
+               {{{XK_ISO_Left_Tab, Part::radio_2d}, {XK_space, Part::radio_2d}}, Seen::view_2d}}},
+    // The click starts an edit; Down ends it and steps, Up steps back.
+    ClickCase{"field",
+              Part::speed_field,
+              Seen::nothing,
+              {{{{XK_Down, Part::speed_field}}, Seen::field_changed},
+               {{{XK_Up, Part::speed_field}}, Seen::field_as_at_start},
+               {{TAB_TO_EXIT, SPACE_ON_EXIT}, Seen::exit_0}}},
+    ClickCase{"radio_2d",
+              Part::radio_2d,
+              Seen::view_2d,
+              {{{{XK_Down, Part::radio_3d}, {XK_space, Part::radio_3d}}, Seen::view_3d}}},
+    ClickCase{"radio_3d",
+              Part::radio_3d,
+              Seen::view_3d,
+              {{{{XK_Up, Part::radio_2d}, {XK_space, Part::radio_2d}}, Seen::view_2d}}},
+    // Space first: the rectangle shows for a key that does not move the focus.
+    ClickCase{"start_stop",
+              Part::start_stop,
+              Seen::still,
+              {{{{XK_space, Part::start_stop}}, Seen::moving},
+               {{{XK_Down, Part::radio_2d}, {XK_space, Part::radio_2d}}, Seen::view_2d}}}};
+
+INSTANTIATE_TEST_SUITE_P(Clicks, ClickThenKeys,
+                         testing::Combine(testing::ValuesIn(WINDOW_MANAGERS), testing::ValuesIn(CLICK_CASES)),
+                         [](const testing::TestParamInfo<std::tuple<WindowManagerKind, ClickCase>>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
 
 } // namespace

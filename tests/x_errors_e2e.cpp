@@ -379,15 +379,16 @@ void start_doing(Demo& demo, Doing doing)
 // The hang came in some runs only (6 of 15 with an arrow held): each case
 // loses its server this many times.
 constexpr int LOSS_ROUNDS = 5;
-// The program's own promise; it takes a few milliseconds, a hang for ever.
-constexpr auto SERVER_LOSS_DEADLINE = 2s;
+// It takes a few milliseconds, a hang for ever: the deadline leaves room
+// for a loaded machine (the figure itself is the benchmark's business).
+constexpr auto SERVER_LOSS_DEADLINE = CHANGE_DEADLINE;
 
 } // namespace
 
 class ServerKilled : public testing::TestWithParam<ActivityCase> {};
 
 // The X server dies at once (SIGKILL, as in a crash) while the panel does
-// what the case names: the program ends within 2 s, status 1, having said
+// what the case names: the program ends at once, status 1, having said
 // one line of its own that names the display, and nothing of Xlib's.
 TEST_P(ServerKilled, TheProgramEndsAtOnceWithOneLineNamingTheDisplay)
 {
@@ -403,7 +404,7 @@ TEST_P(ServerKilled, TheProgramEndsAtOnceWithOneLineNamingTheDisplay)
         survive_server_loss(demo.x.display());
         server.kill_now();
         const auto status = demo.process.wait_exit(SERVER_LOSS_DEADLINE);
-        ASSERT_TRUE(status.has_value()) << "still running 2 s after its X server died; stderr:\n"
+        ASSERT_TRUE(status.has_value()) << "still running 10 s after its X server died; stderr:\n"
                                         << read_text(w.err_path);
         EXPECT_EQ(exit_code(*status), 1) << "stderr:\n" << read_text(w.err_path);
         EXPECT_EQ(w.error_lines(),

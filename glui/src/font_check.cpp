@@ -27,8 +27,6 @@
 namespace glui_detail {
 
 constexpr off_t MAX_FONT_BYTES = 64L * 1024 * 1024; // larger than any text face; ImGui counts in int
-constexpr FT_ULong FIRST_CHAR = 0x20;               // ImGui's default glyph range: Basic Latin
-constexpr FT_ULong LAST_CHAR = 0xFF;                // and Latin-1
 constexpr FT_Long FACE_INDEX_MASK = 0xFFFF;         // fontconfig keeps a named instance above it
 
 // ImGui's builder until 1.92 renders each glyph into buffers of 256 KiB, 4
@@ -233,8 +231,8 @@ static bool text_fits_controls(const TextMeasure& text, const Line& line, float 
 static bool glyphs_fit(FT_Face face, const Line& line, float pixels, std::string* why)
 {
     TextMeasure text;
-    for (FT_ULong c = FIRST_CHAR; c <= LAST_CHAR; ++c) {
-        const bool needed = c < 0x80 && std::isalnum(static_cast<int>(c)) != 0;
+    for (FT_ULong c = FIRST_PANEL_CHAR; c <= LAST_PANEL_CHAR; ++c) {
+        const bool needed = std::isalnum(static_cast<int>(c)) != 0;
         const FT_UInt glyph = FT_Get_Char_Index(face, c);
         if (glyph == 0) {
             if (needed) {

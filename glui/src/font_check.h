@@ -10,6 +10,12 @@
 
 namespace glui_detail {
 
+// The characters the panel can show, and so all its atlas holds and its
+// check loads: printable ASCII, which the labels, the digits, what a field
+// takes from the keyboard and Dear ImGui's fallback '?' are all made of.
+constexpr unsigned FIRST_PANEL_CHAR = 0x20;
+constexpr unsigned LAST_PANEL_CHAR = 0x7E;
+
 struct ImGuiFree {
     void operator()(unsigned char* p) const; // ImGui::MemFree, as the atlas frees what it owns
 };

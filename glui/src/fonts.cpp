@@ -67,22 +67,49 @@ static bool scalable_kind(FcPattern* font)
            FcPatternGetBool(font, FC_SCALABLE, 0, &scalable) == FcResultMatch && scalable == FcTrue;
 }
 
+// `font`, a face with the configuration's rules for fonts applied, handed
+// to `take` if it is a kind FreeType scales and names its file.
+static bool offer(FcPattern* font, const std::function<bool(const FontFile&)>& take)
+{
+    FcChar8* file = nullptr;
+    int index = 0;
+    if (font == nullptr || !scalable_kind(font) ||
+        FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) {
+        return false;
+    }
+    FcPatternGetInteger(font, FC_INDEX, 0, &index);
+    return take(FontFile{reinterpret_cast<char*>(file), index});
+}
+
 bool take_sans_font(const std::function<bool(const FontFile&)>& take)
 {
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
     if (pattern == nullptr) {
         return false;
     }
-    FcFontSet* fonts = nullptr;
     {
         QuietUnderMemoryLimit quiet; // the configuration and the fonts are loaded here
         FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
+    }
+    FcResult result = FcResultNoMatch;
+    // The best face alone first: it is nearly always fit, and ranking every
+    // face the desktop has costs more than the match.
+    FcPattern* best = nullptr;
+    {
+        QuietUnderMemoryLimit quiet;
+        best = FcFontMatch(nullptr, pattern, &result);
+    }
+    bool taken = offer(best, take);
+    if (best != nullptr) {
+        FcPatternDestroy(best);
+    }
+    FcFontSet* fonts = nullptr;
+    if (!taken) {
+        QuietUnderMemoryLimit quiet;
         // Untrimmed: the next best may be the same family, or add no characters.
         fonts = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
     }
-    bool taken = false;
     for (int i = 0; fonts != nullptr && i < fonts->nfont && !taken; ++i) {
         FcPattern* font = nullptr;
         {
@@ -90,13 +117,7 @@ bool take_sans_font(const std::function<bool(const FontFile&)>& take)
             // As FcFontMatch would give it, the configuration's rules for fonts applied.
             font = FcFontRenderPrepare(nullptr, pattern, fonts->fonts[i]);
         }
-        FcChar8* file = nullptr;
-        int index = 0;
-        if (font != nullptr && scalable_kind(font) &&
-            FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch) {
-            FcPatternGetInteger(font, FC_INDEX, 0, &index);
-            taken = take(FontFile{reinterpret_cast<char*>(file), index});
-        }
+        taken = offer(font, take);
         if (font != nullptr) {
             FcPatternDestroy(font);
         }
@@ -151,6 +172,9 @@ class PassedOver {
 
 } // namespace
 
+// What the atlas holds: what the check has loaded.
+static const ImWchar PANEL_CHARS[] = {FIRST_PANEL_CHAR, LAST_PANEL_CHAR, 0};
+
 // Face `file` into the atlas if it passes the check and Dear ImGui loads it;
 // otherwise the atlas is left empty and `why` says what was wrong.
 static bool add_checked_font(ImFontAtlas& atlas, const FontFile& file, float size, std::string* why)
@@ -162,6 +186,7 @@ static bool add_checked_font(ImFontAtlas& atlas, const FontFile& file, float siz
     ImFontConfig config;
     config.FontNo = file.index;
     config.FontDataOwnedByAtlas = true; // the atlas frees the bytes with ImGui's allocator
+    hold_chars(config, PANEL_CHARS);
     unsigned char* data = bytes->data.release();
     if (atlas.AddFontFromMemoryTTF(data, static_cast<int>(bytes->size), size, &config) != nullptr &&
         load_fonts(atlas)) {
@@ -200,6 +225,7 @@ bool build_fonts(ImFontAtlas& atlas, float scale, bool quiet)
     passed_over.used(PassedOver::BUILT_IN);
     ImFontConfig config;
     config.SizePixels = size;
+    hold_chars(config, PANEL_CHARS);
     atlas.AddFontDefault(&config);
     load_fonts(atlas);
     release_font_sources(atlas);

@@ -176,6 +176,8 @@ void share_fonts_of(ImGuiContext* owner)
 
 void release_font_sources(ImFontAtlas& /*atlas*/) {}
 
+void hold_chars(ImFontConfig& /*config*/, const ImWchar* /*ranges*/) {}
+
 void release_font_pixels(ImFontAtlas& /*atlas*/) {}
 
 void configure_undrawn(ImGuiIO& io)
@@ -196,6 +198,11 @@ void use_freetype(ImFontAtlas& atlas)
 }
 #else
 void share_fonts_of(ImGuiContext* /*owner*/) {}
+
+void hold_chars(ImFontConfig& config, const ImWchar* ranges)
+{
+    config.GlyphRanges = ranges;
+}
 
 void release_font_sources(ImFontAtlas& atlas)
 {

@@ -39,6 +39,12 @@ bool load_fonts(ImFontAtlas& atlas);
 void release_font_sources(ImFontAtlas& atlas);
 void release_font_pixels(ImFontAtlas& atlas);
 
+// Has a font of the atlas hold only the characters of `ranges` (ImGui's
+// pairs, zero-ended, kept as long as the font) rather than Latin-1. Before
+// 1.92 the atlas makes every glyph of its ranges when it is built; from
+// 1.92 it makes a glyph when text first needs it, so nothing needs saying.
+void hold_chars(ImFontConfig& config, const ImWchar* ranges);
+
 // Has the atlas rasterise with FreeType, which reports a damaged font where
 // ImGui's stb_truetype can crash on one; before any font is added.
 void use_freetype(ImFontAtlas& atlas);

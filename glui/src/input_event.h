@@ -50,9 +50,9 @@ struct InputEvent {
     bool alt = false;       //   (Shift is not taken from GLUT, which counts Caps Lock as Shift)
     bool back_tab = false;  // KEY: Tab meant backwards, X's ISO_Left_Tab (c is then '\t')
 
-    // A character that types into a text field: printable, not Delete, not
-    // a Ctrl shortcut.
-    bool types_text() const { return kind == KEY && c >= ' ' && c != 127 && !ctrl; }
+    // A character that types into a text field: printable ASCII, the
+    // characters the panel's font holds, and not a Ctrl shortcut.
+    bool types_text() const { return kind == KEY && c >= ' ' && c < 127 && !ctrl; }
 };
 
 // GLUT hands over characters and "special" keys separately; `code` keeps

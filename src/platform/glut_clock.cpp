@@ -29,7 +29,7 @@ int glut_ranges = 0;
 bool holds(const dl_phdr_info* info, std::uintptr_t address)
 {
     for (int i = 0; i < info->dlpi_phnum; ++i) {
-        const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+        const auto& segment = info->dlpi_phdr[i];
         const std::uintptr_t begin = info->dlpi_addr + segment.p_vaddr;
         if (segment.p_type == PT_LOAD && address >= begin && address < begin + segment.p_memsz) {
             return true;
@@ -46,7 +46,7 @@ int note_glut_code(dl_phdr_info* info, size_t /*size*/, void* data)
         return 0;
     }
     for (int i = 0; i < info->dlpi_phnum && glut_ranges < MOST_RANGES; ++i) {
-        const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+        const auto& segment = info->dlpi_phdr[i];
         if (segment.p_type == PT_LOAD && (segment.p_flags & PF_X) != 0) {
             const std::uintptr_t begin = info->dlpi_addr + segment.p_vaddr;
             glut_code[glut_ranges++] = {begin, begin + segment.p_memsz};

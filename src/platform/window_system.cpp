@@ -95,26 +95,30 @@ static int on_init_x_error(Display* display, XErrorEvent* error)
     return xlib_handler != nullptr ? xlib_handler(display, error) : 0;
 }
 
-// Any freeglut error as freeglut itself reports it, and the end it brings,
-// but without the exit handlers: when no context can be made (memory
-// running out under ulimit -v), their teardown would only add Xlib's report
-// of the request that failed, five lines more.
-// Said as freeglut itself says it, but on one printable line: its text can
-// carry a display name from the command line.
-// Under a memory limit (ulimit -v), no GL context is the GL driver short of
-// memory (its loader could not map it, or it could not set up), said so.
+// Any freeglut error as freeglut itself says it, but on one printable line
+// (its text can carry a display name from the command line), and the end it
+// brings, without the exit handlers: when no context can be made, their
+// teardown would only add Xlib's report of the request that failed. Under a
+// memory limit (ulimit -v), no context or no window format is the GL
+// driver short of memory (its loader could not map it, or it could not set
+// up), and said so.
 static void report_freeglut_error(const char* format, va_list args)
 {
     char text[1024];
     std::vsnprintf(text, sizeof text, format, args);
     struct rlimit limit = {};
     const bool limited = getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
-    if (limited && std::strstr(text, "Unable to create") != nullptr &&
-        std::strstr(text, "context") != nullptr) {
-        std::fprintf(stderr,
-                     "teapot-demo: out of memory: the GL driver could make no context with the address space "
-                     "limited to %lu KiB (ulimit -v)\n",
-                     static_cast<unsigned long>(limit.rlim_cur / 1024));
+    const bool no_context =
+        std::strstr(text, "Unable to create") != nullptr && std::strstr(text, "context") != nullptr;
+    // freeglut 3.4's word when the driver offered no frame buffer format at all
+    const bool no_format = std::strstr(text, "FBConfig with necessary capabilities not found") != nullptr;
+    if (limited && (no_context || no_format)) {
+        std::fprintf(
+            stderr,
+            "teapot-demo: out of memory: the GL driver could %s with the address space limited to %lu "
+            "KiB (ulimit -v)\n",
+            no_context ? "make no context" : "offer no window format",
+            static_cast<unsigned long>(limit.rlim_cur / 1024));
     } else {
         std::fprintf(stderr, "freeglut (%s): %s\n",
                      glui_printable(program_path, GLUI_MOST_PATH_CHARS).c_str(),

@@ -71,18 +71,38 @@ struct Wanted {
     int id;
     int part;
     int nth;
-    Box PanelControls::*place;
+    int place; // which box of PanelControls: an index of box_of
 };
+
+// PanelControls' boxes by the index a row of WANTED names.
+Box& box_of(PanelControls& c, int place)
+{
+    switch (place) {
+    case 0:
+        return c.start_stop;
+    case 1:
+        return c.radio_2d;
+    case 2:
+        return c.radio_3d;
+    case 3:
+        return c.speed_field;
+    case 4:
+        return c.speed_down;
+    case 5:
+        return c.speed_up;
+    default:
+        return c.exit;
+    }
+}
+
 const Wanted WANTED[] = {
-    {"button Start / Stop (id ID_START_STOP)", "button", ID_START_STOP, WHOLE, 0, &PanelControls::start_stop},
-    {"the 2D radio button (value 0 of group ID_VIEW_MODE)", "radiobutton", ID_VIEW_MODE, WHOLE, 0,
-     &PanelControls::radio_2d},
-    {"the 3D radio button (value 1 of group ID_VIEW_MODE)", "radiobutton", ID_VIEW_MODE, WHOLE, 1,
-     &PanelControls::radio_3d},
-    {"the Speed spinner's field (id ID_SPEED)", "spinner", ID_SPEED, FIELD, 0, &PanelControls::speed_field},
-    {"the Speed spinner's down arrow", "spinner", ID_SPEED, DOWN, 0, &PanelControls::speed_down},
-    {"the Speed spinner's up arrow", "spinner", ID_SPEED, UP, 0, &PanelControls::speed_up},
-    {"button Exit (id ID_EXIT)", "button", ID_EXIT, WHOLE, 0, &PanelControls::exit},
+    {"button Start / Stop (id ID_START_STOP)", "button", ID_START_STOP, WHOLE, 0, 0},
+    {"the 2D radio button (value 0 of group ID_VIEW_MODE)", "radiobutton", ID_VIEW_MODE, WHOLE, 0, 1},
+    {"the 3D radio button (value 1 of group ID_VIEW_MODE)", "radiobutton", ID_VIEW_MODE, WHOLE, 1, 2},
+    {"the Speed spinner's field (id ID_SPEED)", "spinner", ID_SPEED, FIELD, 0, 3},
+    {"the Speed spinner's down arrow", "spinner", ID_SPEED, DOWN, 0, 4},
+    {"the Speed spinner's up arrow", "spinner", ID_SPEED, UP, 0, 5},
+    {"button Exit (id ID_EXIT)", "button", ID_EXIT, WHOLE, 0, 6},
 };
 
 const ReportedPart* find_part(const std::vector<ReportedPart>& layout, const std::string& kind, int id,
@@ -125,7 +145,7 @@ std::optional<PanelControls> controls_from_layout(const std::vector<ReportedPart
     std::ostringstream missing;
     for (const Wanted& w : WANTED) {
         if (const ReportedPart* found = find_part(layout, w.kind, w.id, w.part, w.nth)) {
-            controls.*w.place = found->box;
+            box_of(controls, w.place) = found->box;
         } else {
             missing << (missing.tellp() > 0 ? ", " : "") << w.what;
         }

@@ -45,7 +45,7 @@ unsigned modifiers_of(Display* dpy, KeySym keysym)
     return mods;
 }
 
-// Scroll Lock onto the first of Mod1..Mod5 that no key sets.
+// Scroll Lock onto the first of Mod1..Mod5 that no key sets, or else Mod3.
 testing::AssertionResult give_a_modifier(Display* dpy, KeySym keysym, std::chrono::milliseconds deadline)
 {
     const KeyCode code = XKeysymToKeycode(dpy, keysym);
@@ -65,8 +65,15 @@ testing::AssertionResult give_a_modifier(Display* dpy, KeySym keysym, std::chron
         free_modifier = used ? -1 : m;
     }
     if (free_modifier < 0) {
-        XFreeModifiermap(map);
-        return testing::AssertionFailure() << "every modifier from Mod1 to Mod5 is taken";
+        // Newer keymaps give every one a key (Mod3 to ISO_Level5_Shift, say),
+        // which none of the tests types: Mod3 is taken back for Scroll Lock.
+        free_modifier = Mod3MapIndex;
+        for (int i = 0; i < map->max_keypermod; ++i) {
+            const KeyCode taken = map->modifiermap[free_modifier * map->max_keypermod + i];
+            if (taken != 0) {
+                map = XDeleteModifiermapEntry(map, taken, free_modifier);
+            }
+        }
     }
     map = XInsertModifiermapEntry(map, code, free_modifier);
     // MappingBusy while a key of the map is down.
