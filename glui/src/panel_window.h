@@ -12,7 +12,7 @@
 #include "panel_input.h"
 #include "window_hints.h"
 
-#include <GL/glui.h> // the door up: the panel draws each control through its virtual draw
+#include <GL/glui.h> // a call back up: the panel draws each control through its virtual draw
 
 #include <imgui.h>
 
