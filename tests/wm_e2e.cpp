@@ -244,8 +244,10 @@ INSTANTIATE_TEST_SUITE_P(Windows, CloseThroughWindowManager, testing::ValuesIn(T
                          });
 
 // With the X server gone, Xlib's I/O error ends the program; it must not
-// hang in its event loop or on the way out.
-TEST(DisplayFault, ProcessEndsWithinTwoSecondsWhenTheServerDies)
+// hang in its event loop or on the way out. It takes milliseconds (the
+// test prints how many); the deadline only tells a hang from an end on a
+// loaded machine.
+TEST(DisplayFault, ProcessEndsWhenTheServerDies)
 {
     ExtraDisplay server;
     ChildProcess demo(DEMO_BINARY, {"-display", server.name()});
@@ -256,8 +258,8 @@ TEST(DisplayFault, ProcessEndsWithinTwoSecondsWhenTheServerDies)
     }
     const auto killed = std::chrono::steady_clock::now();
     server.kill_now();
-    const auto status = demo.wait_exit(2s);
-    ASSERT_TRUE(status.has_value()) << "still running 2 s after its X server died";
+    const auto status = demo.wait_exit(CHANGE_DEADLINE);
+    ASSERT_TRUE(status.has_value()) << "still running 10 s after its X server died";
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - killed)
             .count();
@@ -267,7 +269,7 @@ TEST(DisplayFault, ProcessEndsWithinTwoSecondsWhenTheServerDies)
 
 // What xkill and a window manager's last resort do: the server drops the
 // program's connection, and Xlib's I/O error ends it the same way.
-TEST(DisplayFault, ProcessEndsWithinTwoSecondsWhenItsConnectionIsKilled)
+TEST(DisplayFault, ProcessEndsWhenItsConnectionIsKilled)
 {
     XSetErrorHandler(ignore_x_error);
     XConnection x;
@@ -277,8 +279,8 @@ TEST(DisplayFault, ProcessEndsWithinTwoSecondsWhenItsConnectionIsKilled)
     x.wait_for_window("GLUI test", 2s);
     XKillClient(x.display(), *w);
     XSync(x.display(), False);
-    const auto status = demo.wait_exit(2s);
-    ASSERT_TRUE(status.has_value()) << "still running 2 s after its connection was killed";
+    const auto status = demo.wait_exit(CHANGE_DEADLINE);
+    ASSERT_TRUE(status.has_value()) << "still running 10 s after its connection was killed";
     EXPECT_FALSE(is_crash(*status)) << "ended by signal " << -exit_code(*status);
 }
 
