@@ -11,6 +11,7 @@
 #include <X11/Xproto.h>
 #include <X11/Xutil.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -183,12 +184,16 @@ static bool main_window_exists()
 
 // The exit handlers are skipped: their teardown would have Mesa flush and
 // free the contexts of a drawable that is gone, which now and then corrupts
-// its heap; the X server frees what the connection held.
+// its heap; the X server frees what the connection held. Said with write(2)
+// and ended with _exit, as the loss of the display is: flushing every stdio
+// stream first waits on each stream's lock, which a thread of a library may
+// hold.
 [[noreturn]] static void end_without_main_window()
 {
-    std::fprintf(stderr, "teapot-demo: the main window was destroyed by another X client\n");
-    std::fflush(nullptr);
-    std::_Exit(1);
+    static const char LINE[] = "teapot-demo: the main window was destroyed by another X client\n";
+    const ssize_t ignored = write(STDERR_FILENO, LINE, sizeof LINE - 1);
+    (void)ignored; // nothing more can be done about a failed word on stderr
+    _exit(1);
 }
 
 // A window destroyed while it is unmapped sends no event that freeglut
