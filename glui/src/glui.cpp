@@ -29,11 +29,16 @@
 
 GLUI_Master_Object GLUI_Master;
 
+const glui_detail::Panel* glui_detail::panel_behind(const GLUI* owner)
+{
+    return owner != nullptr ? owner->panel.get() : nullptr;
+}
+
 using glui_detail::Panel;
 
 GLUI::GLUI(const char* name, int x, int y) : panel(std::make_unique<Panel>(name, x, y))
 {
-    glui_detail::register_panel(this, panel.get());
+    glui_detail::register_panel(panel.get());
     panel->open_soon();
 }
 

@@ -3,8 +3,6 @@
 #include "control_frame.h"
 #include "layout.h"
 #include "message.h"
-#include "scale.h"
-#include "scaled_drawing.h"
 
 #include <GL/glui.h>
 #include <GL/glui_testing.h>
@@ -14,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -38,7 +37,7 @@ void GLUI_Button::draw(ControlFrame& frame)
 {
     const ImGuiStyle& style = ImGui::GetStyle();
     const float natural = ImGui::CalcTextSize(name.c_str(), nullptr, true).x + 2 * style.FramePadding.x;
-    const float least = glui_detail::scaled(glui_detail::MIN_BUTTON_WIDTH);
+    const float least = frame.scaled(glui_detail::MIN_BUTTON_WIDTH);
     ImGui::PushID(this);
     const bool clicked =
         ImGui::Button(name.c_str(), ImVec2(frame.stretch_width(std::max(natural, least)), 0));
@@ -51,8 +50,22 @@ void GLUI_Button::draw(ControlFrame& frame)
 
 void GLUI_Separator::draw(ControlFrame& frame)
 {
-    glui_detail::scaled_separator(); // as thick as the scale makes it
+    ImGui::Separator();
+    // ImGui draws it one pixel thick at any scale: a thicker line goes over
+    // its own, which has already taken its place in the layout.
+    const float thickness = std::floor(frame.scaled(1.0F));
+    if (thickness > 1.0F) {
+        const ImVec2 min = ImGui::GetItemRectMin();
+        const ImVec2 max = ImGui::GetItemRectMax();
+        ImGui::GetWindowDrawList()->AddRectFilled(min, ImVec2(max.x, min.y + thickness),
+                                                  ImGui::GetColorU32(ImGuiCol_Separator));
+    }
     frame.record(this);
+}
+
+void GLUI_RadioButton::draw(ControlFrame& /*frame*/)
+{
+    // Its group draws it, beside the others.
 }
 
 bool GLUI_RadioGroup::store(int v)
@@ -189,7 +202,7 @@ void GLUI_Spinner::draw_field(ControlFrame& frame)
         // The program's value wins over a half-typed one: the edit ends
         // unseen by the field, which comes back under a new id with the
         // program's text, and nothing is committed.
-        frame.end_edit();
+        frame.end_edit_now();
         ++edit_round;
         was_editing = false;
     }
@@ -199,7 +212,7 @@ void GLUI_Spinner::draw_field(ControlFrame& frame)
     if (!frame.measuring() && !was_editing) {
         show_value();
     }
-    ImGui::SetNextItemWidth(glui_detail::scaled(glui_detail::FIELD_WIDTH));
+    ImGui::SetNextItemWidth(frame.scaled(glui_detail::FIELD_WIDTH));
     // ImGui keeps a field's cursor and undo records from one edit to the
     // next, by its id, and replays them on whatever text it finds then; but
     // the panel rewrites the text between edits (a commit, a clamp, an arrow

@@ -1,6 +1,6 @@
 // The panels' side of GLUT: the callbacks GLUT calls for their windows and
-// the timers they set (the registry of panels is panel_registry.h, the
-// translation of GLUT's input glut_keys.h). Internal.
+// the timers they set (the registry of panels is panel_registry.h).
+// Internal.
 #pragma once
 
 namespace glui_detail {

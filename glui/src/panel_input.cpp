@@ -5,10 +5,10 @@
 // let go of it, and X's auto-repeat only repeats in a field being edited.
 #include "panel_input.h"
 
-#include "arrow_repeat.h"
+#include "control_frame.h"
 #include "current_scopes.h"
 #include "imgui_compat.h"
-#include "keyboard_nav.h"
+#include "panel_window.h"
 #include "x_back_tab.h"
 
 #include <algorithm>
@@ -29,8 +29,8 @@ static ImGuiIO& io_of(ImGuiContext* ctx)
     return ImGui::GetIO();
 }
 
-PanelInput::PanelInput(InputHost& host, ImGuiContext* ctx, KeyboardNav& nav, ArrowRepeat& arrows)
-    : host(host), ctx(ctx), io(io_of(ctx)), nav(nav), arrows(arrows)
+PanelInput::PanelInput(Panel& panel, ImGuiContext* ctx, ControlFrame& controls)
+    : panel(panel), ctx(ctx), io(io_of(ctx)), controls(controls)
 {
 }
 
@@ -62,7 +62,7 @@ void PanelInput::arm_drain()
 {
     if (!drain_pending) {
         drain_pending = true;
-        host.start_input_timer(0, PanelTimer::drain);
+        panel.start_timer(0, PanelTimer::drain);
     }
 }
 
@@ -103,7 +103,7 @@ void PanelInput::frame()
     chars_pending = false;
     framed_x = pointer_x;
     framed_y = pointer_y;
-    host.frame_needed();
+    panel.frame_needed();
 }
 
 void PanelInput::flush_chars()
@@ -133,7 +133,7 @@ bool PanelInput::buttons_down() const
 
 void PanelInput::mouse(const InputEvent& e)
 {
-    host.first_frame();
+    panel.first_frame();
     flush_chars();
     feed_modifiers(e);
     if (e.down && e.button >= 0 && (e.x != framed_x || e.y != framed_y)) {
@@ -166,14 +166,14 @@ void PanelInput::mouse(const InputEvent& e)
     }
     frame();
     if (e.down && e.button >= 0) {
-        nav.after_press();
+        controls.after_press();
     }
     watch_held();
 }
 
 void PanelInput::motion(int x_pos, int y_pos, bool x_buttons_down)
 {
-    host.first_frame();
+    panel.first_frame();
     if (!x_buttons_down && buttons_down()) {
         // X says no button is held: its release went elsewhere (a window
         // manager's grab, an unmapped window). Let go off the controls, so
@@ -189,12 +189,12 @@ void PanelInput::motion(int x_pos, int y_pos, bool x_buttons_down)
     // A moving pointer sends hundreds of events a second and only the last
     // place matters: one redisplay answers them all. Presses and keys still
     // get a frame each, with the pointer's place fed in first.
-    host.picture_needed();
+    panel.picture_needed();
 }
 
 void PanelInput::entry(bool left)
 {
-    host.first_frame();
+    panel.first_frame();
     flush_chars();
     if (left) {
         ContextScope scope(ctx);
@@ -211,7 +211,7 @@ void PanelInput::entry(bool left)
 void PanelInput::window_status()
 {
     // Unmapped, iconified or mapped again: whatever was held went up unseen.
-    if (host.has_drawn() && anything_held()) {
+    if (panel.has_drawn() && anything_held()) {
         let_go(true, true);
     }
 }
@@ -244,7 +244,7 @@ void PanelInput::let_go(bool keys, bool release_buttons)
                     buttons[b] = false;
                 }
             }
-            arrows.let_go();
+            controls.let_go_arrow();
         }
     }
     frame();
@@ -256,7 +256,7 @@ void PanelInput::watch_held()
         return;
     }
     held_check_pending = true;
-    host.start_input_timer(HELD_CHECK_MS, PanelTimer::held_check);
+    panel.start_timer(HELD_CHECK_MS, PanelTimer::held_check);
 }
 
 void PanelInput::held_tick()
@@ -315,12 +315,12 @@ bool PanelInput::repeats_in_field(const InputEvent& e) const
     if (e.key == Key::enter || e.key == Key::tab || e.key == Key::escape) {
         return false;
     }
-    return nav.editing_field();
+    return controls.editing_field();
 }
 
 void PanelInput::key(const InputEvent& e)
 {
-    host.first_frame();
+    panel.first_frame();
     // The keymap may have changed since the last key (setxkbmap, xmodmap):
     // a Shift+Tab to come finds it as it is now.
     refresh_back_tab_keys(x.display);
@@ -386,8 +386,8 @@ void PanelInput::key_down(const InputEvent& e)
         }
         muted.erase(was_muted); // held again from here on, as a new press
     }
-    if (nav.keyboard_used()) {
-        host.picture_needed(); // the focus rectangle, once a key follows a click
+    if (controls.keyboard_used()) {
+        panel.picture_needed(); // the focus rectangle, once a key follows a click
     }
     feed_modifiers(e);
     if (panel_key(e)) {
@@ -400,7 +400,7 @@ void PanelInput::key_down(const InputEvent& e)
         type_char(e.c);
     }
     // Only a field being edited reads keys from ImGui.
-    const bool feed = nav.editing_field() && e.key != Key::none;
+    const bool feed = controls.editing_field() && e.key != Key::none;
     held_keys.push_back({e.code, id, e.key, feed});
     if (feed) {
         // Characters typed before the key go in first, in a frame of their
@@ -413,7 +413,7 @@ void PanelInput::key_down(const InputEvent& e)
         }
         frame();
     } else if (printable) {
-        host.picture_needed();
+        panel.picture_needed();
     }
     watch_held();
 }
@@ -423,26 +423,26 @@ bool PanelInput::panel_key(const InputEvent& e)
     if (e.key == Key::tab && !e.ctrl) {
         // Backwards with Shift, or as X's ISO_Left_Tab, which is what
         // Shift+Tab gives on common keymaps.
-        if (nav.has_stops()) {
+        if (controls.has_stops()) {
             flush_chars();
-            nav.move_focus(e.back_tab || shift_held() ? -1 : 1, true);
+            controls.move_focus(e.back_tab || shift_held() ? -1 : 1, true);
             frame();
         }
         return true;
     }
-    if ((e.key == Key::up || e.key == Key::down) && nav.field_focused()) {
+    if ((e.key == Key::up || e.key == Key::down) && controls.field_focused()) {
         // On the field the arrows step its value, as in any spin field;
         // Tab and Shift+Tab leave it.
         flush_chars();
-        nav.step(e.key == Key::up ? +1 : -1);
+        controls.step(e.key == Key::up ? +1 : -1);
         frame();
         return true;
     }
-    if (nav.editing_field()) {
+    if (controls.editing_field()) {
         if (e.ctrl && (e.key == Key::z || e.key == Key::y)) {
-            // The edit's own undo (see KeyboardNav); Ctrl+Shift+Z redoes.
+            // The edit's own undo (see ControlFrame); Ctrl+Shift+Z redoes.
             flush_chars();
-            nav.undo(e.key == Key::y || shift_held() ? +1 : -1);
+            controls.undo(e.key == Key::y || shift_held() ? +1 : -1);
             frame();
             return true;
         }
@@ -453,19 +453,19 @@ bool PanelInput::panel_key(const InputEvent& e)
     case Key::enter:
         // On a field they start an edit; on a button or radio button they
         // press it, as a click would.
-        if (nav.field_focused()) {
+        if (controls.field_focused()) {
             start_edit();
         } else {
-            nav.press();
+            controls.press();
             frame();
         }
         return true;
     case Key::up:
-        nav.move_focus(-1, false);
+        controls.move_focus(-1, false);
         frame();
         return true;
     case Key::down:
-        nav.move_focus(+1, false);
+        controls.move_focus(+1, false);
         frame();
         return true;
     case Key::left:
@@ -480,7 +480,7 @@ bool PanelInput::panel_key(const InputEvent& e)
 void PanelInput::start_edit()
 {
     flush_chars();
-    nav.edit();
+    controls.edit();
     settle_edit();
 }
 
@@ -488,14 +488,14 @@ void PanelInput::settle_edit()
 {
     // ImGui starts a requested edit a frame or two later, depending on its
     // release; the keys after this one are meant for the field.
-    if (!nav.edit_pending()) {
+    if (!controls.edit_pending()) {
         return;
     }
-    for (int i = 0; i < EDIT_START_TRIES && nav.edit_pending(); ++i) {
+    for (int i = 0; i < EDIT_START_TRIES && controls.edit_pending(); ++i) {
         frame();
     }
-    nav.drop_edit_request(); // started, or not to be
-    if (nav.editing_field()) {
+    controls.drop_edit_request(); // started, or not to be
+    if (controls.editing_field()) {
         // A field takes keys from the frame after the one it started in
         // (newer ImGui releases route them to it only from then on).
         frame();
@@ -504,10 +504,10 @@ void PanelInput::settle_edit()
 
 void PanelInput::type_char(unsigned char c)
 {
-    if (nav.field_focused() && !nav.editing_field()) {
+    if (controls.field_focused() && !controls.editing_field()) {
         start_edit(); // typing on a focused field edits it, replacing its text
     }
-    if (nav.editing_field()) {
+    if (controls.editing_field()) {
         flush_chars(); // each key a change of its own, for the field's undo
         ContextScope scope(ctx);
         io.AddInputCharacter(c);
@@ -540,7 +540,7 @@ void PanelInput::repeat(const InputEvent& e)
         }
         frame();
     } else {
-        host.picture_needed();
+        panel.picture_needed();
     }
 }
 
@@ -583,7 +583,7 @@ void PanelInput::key_up(const InputEvent& e)
     if (fed) {
         frame();
     } else {
-        host.picture_needed();
+        panel.picture_needed();
     }
 }
 

@@ -3,7 +3,6 @@
 // modifier changes that alter what a held key reports. Internal.
 #pragma once
 
-#include "glut_platform.h"
 #include "input_event.h"
 #include "x_display.h"
 
@@ -15,28 +14,15 @@
 
 namespace glui_detail {
 
-class ArrowRepeat;
-class KeyboardNav;
-
-// What the input side asks of the panel it serves.
-class InputHost {
-  public:
-    virtual void frame_needed() = 0;   // a frame now for the input fed so far; its picture follows later
-    virtual void first_frame() = 0;    // a frame if none has run yet: input needs the controls' places
-    virtual void picture_needed() = 0; // the picture again, at the next redisplay
-    virtual void start_input_timer(unsigned ms, PanelTimer which) = 0;
-    virtual bool has_drawn() const = 0; // some frame has run
-
-  protected:
-    ~InputHost() = default;
-};
+class ControlFrame;
+class Panel;
 
 // Each button event, and each key event that a control acts on, is fed
 // into ImGui and answered with a frame of its own, so a press and a release
 // that arrive together still make a click.
 class PanelInput {
   public:
-    PanelInput(InputHost& host, ImGuiContext* ctx, KeyboardNav& nav, ArrowRepeat& arrows);
+    PanelInput(Panel& panel, ImGuiContext* ctx, ControlFrame& controls);
 
     void link_x(const XLink& x_link) { x = x_link; } // once the window exists
     void event(const InputEvent& e);                 // handled now, or queued behind others
@@ -80,11 +66,10 @@ class PanelInput {
     void let_go(bool keys, bool buttons); // held keys and/or buttons up, in a frame
     void watch_held();                    // arms the held-input check if needed
 
-    InputHost& host;
+    Panel& panel;
     ImGuiContext* ctx;
-    ImGuiIO& io; // ctx's
-    KeyboardNav& nav;
-    ArrowRepeat& arrows;
+    ImGuiIO& io;                    // ctx's
+    ControlFrame& controls;         // the focus and the arrows of ctx's frames
     XLink x;                        // freeglut's connection and the panel's X window
     std::vector<HeldKey> held_keys; // keys down and not yet let go
     std::vector<int> muted; // identities let go by a modifier change; their auto-repeats are no new press

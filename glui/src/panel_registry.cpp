@@ -1,4 +1,4 @@
-// Every panel, found by its owner, window or place; closed at exit before
+// Every panel, found by its window or place; closed at exit before
 // freeglut's own teardown; and let go when another X client destroys its
 // window, so that the program goes on without it.
 #include "panel_registry.h"
@@ -16,7 +16,6 @@
 namespace glui_detail {
 
 struct Registered {
-    const GLUI* owner;
     Panel* panel;           // null once gone: places handed to timers stay valid
     unsigned long x_window; // behind the panel's GLUT window, once watched; 0 before
     bool lost;              // its window is gone: no event or timer reaches the panel any more
@@ -50,20 +49,20 @@ static void close_panels_at_exit()
     }
 }
 
-void register_panel(const GLUI* owner, Panel* panel)
+void register_panel(Panel* panel)
 {
     auto& list = registry();
     if (list.empty()) {
         std::atexit(close_panels_at_exit); // registered after glutInit's, so it runs first
     }
-    list.push_back({owner, panel, 0, false, false});
+    list.push_back({panel, 0, false, false});
 }
 
 void forget_panel(const Panel* panel)
 {
     for (Registered& r : registry()) {
         if (r.panel == panel) {
-            r = {nullptr, nullptr, 0, false, false};
+            r = {nullptr, 0, false, false};
         }
     }
 }
@@ -75,16 +74,6 @@ Panel* panel_of_window(int window)
     }
     for (const Registered& r : registry()) {
         if (r.live() != nullptr && r.panel->window() == window) {
-            return r.panel;
-        }
-    }
-    return nullptr;
-}
-
-Panel* panel_of(const GLUI* owner)
-{
-    for (const Registered& r : registry()) {
-        if (r.live() != nullptr && r.owner == owner) {
             return r.panel;
         }
     }

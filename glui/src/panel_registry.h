@@ -1,10 +1,8 @@
 // The one registry of panels and how panels end: every panel is found here
-// by its owner, its GLUT window or its place, and here the panels are
+// by its GLUT window or its place, and here the panels are
 // closed at exit and let go when another X client destroys their window.
 // Internal.
 #pragma once
-
-class GLUI;
 
 namespace glui_detail {
 
@@ -13,10 +11,9 @@ class Panel;
 // A panel is registered by the GLUI that owns it, before its window
 // exists; the first registration installs the exit handler that closes
 // every panel before freeglut tears down the program's windows.
-void register_panel(const GLUI* owner, Panel* panel);
+void register_panel(Panel* panel);
 void forget_panel(const Panel* panel); // when it is destroyed; timers already set for it run out
 Panel* panel_of_window(int window);    // null for windows that are no panel
-Panel* panel_of(const GLUI* owner);    // null once it is gone
 
 // A panel's place in the registry, which never changes: -1 for one not
 // registered (or gone); panel_at(place) is null once it is gone.

@@ -14,7 +14,6 @@
 #include "x_display.h"
 
 #include <GL/glui_renderer_limit.h>
-#include <GL/glui_size_guard.h>
 #include <backends/imgui_impl_opengl2.h>
 
 #include <algorithm>
@@ -41,7 +40,7 @@ static ImGuiContext* new_context(ImFontAtlas* shared_fonts, float scale, bool dr
     io.IniFilename = nullptr; // the program writes no files
     io.LogFilename = nullptr;
     // No ImGui navigation: the panel keeps its own keyboard focus
-    // (keyboard_nav), and ImGui hears keys only while the field is edited.
+    // (control_frame), and ImGui hears keys only while the field is edited.
     configure_input(io);
     // Nothing redraws the panel on a clock, so a blinking cursor would freeze
     // in whichever phase the last event left it.
@@ -96,10 +95,8 @@ Panel::Panel(const char* title, int x, int y)
         shown_fonts = ImGui::GetIO().Fonts;
     }
     measure_ctx = new_context(shown_fonts, scale, false);
-    nav = std::make_unique<KeyboardNav>();
-    InputHost& host = *this;
-    arrows = std::make_unique<ArrowRepeat>(host);
-    in = std::make_unique<PanelInput>(host, ctx, *nav, *arrows);
+    in = std::make_unique<PanelInput>(*this, ctx, shown);
+    background = background_colour();
     load_fonts();
 }
 
@@ -107,7 +104,7 @@ void Panel::open_soon()
 {
     // The program adds its controls after create_glui; GLUT's loop, where
     // this timer runs first, starts once they are all there.
-    start_timer(0, this, PanelTimer::open);
+    start_timer(0, PanelTimer::open);
 }
 
 // X takes any place, on the screen or not (660 on a 640-pixel screen): the
@@ -200,6 +197,21 @@ void Panel::add(std::unique_ptr<GLUI_Control> control)
     }
 }
 
+int Panel::window() const
+{
+    return window_id;
+}
+
+bool Panel::has_drawn() const
+{
+    return frame_count > 0;
+}
+
+void Panel::input(const InputEvent& e)
+{
+    in->event(e);
+}
+
 void Panel::display()
 {
     run_frame();
@@ -207,9 +219,7 @@ void Panel::display()
 
 void Panel::reshape(int width, int height)
 {
-    shown_width = width;
-    shown_height = height;
-    drawable(width, height, true); // too large: shrunk, and drawn once it is smaller
+    shown_fits = drawable(width, height); // too large: shrunk, and drawn once it is smaller
     glutPostRedisplay();
 }
 
@@ -220,7 +230,7 @@ void Panel::timer(PanelTimer which)
         open();
         break;
     case PanelTimer::arrow_repeat:
-        arrows->tick();
+        shown.arrow_tick();
         break;
     case PanelTimer::held_check:
         in->held_tick();
@@ -251,9 +261,9 @@ void Panel::picture_needed()
     glutPostWindowRedisplay(window_id);
 }
 
-void Panel::start_input_timer(unsigned ms, PanelTimer which)
+void Panel::start_timer(unsigned ms, PanelTimer which)
 {
-    start_timer(ms, this, which);
+    glui_detail::start_timer(ms, this, which);
 }
 
 void Panel::build(ControlFrame& frame)
@@ -287,14 +297,11 @@ bool Panel::window_size(int* w, int* h) const
     return true;
 }
 
-bool Panel::drawable(int w, int h, bool ask)
+bool Panel::drawable(int w, int h)
 {
     const GLUI_WindowSize fit = glui_within_renderer_limit(w, h); // asked in the panel's context
     if (fit.width == w && fit.height == h) {
         return true;
-    }
-    if (!ask) {
-        return false;
     }
     say_too_large(w, h, fit);
     WindowScope keep(window_id);
@@ -311,12 +318,12 @@ void Panel::draw_frame()
     if (!window_size(&w, &h)) {
         return;
     }
-    // GLUT reports the size it asked for at once; the window has it only
-    // once the X server's reshape has come back.
-    if (!drawable(w, h) || !drawable(shown_width, shown_height)) {
-        return; // the frame waits for the smaller size
+    // A window shrunk to the renderer's limit is drawn once the X server's
+    // reshape to the smaller size has come back.
+    if (!shown_fits) {
+        return;
     }
-    const ImVec4 bg = background_colour();
+    const ImVec4& bg = background;
     glViewport(0, 0, w, h);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(bg.x, bg.y, bg.z, 1.0F);
@@ -335,7 +342,7 @@ void Panel::begin_frame()
     io.DeltaTime = delta_time();
     ImGui_ImplOpenGL2_NewFrame();
     ImGui::NewFrame();
-    nav->begin_frame();
+    shown.begin_frame();
 }
 
 void Panel::run_frame(bool show)
@@ -352,28 +359,25 @@ void Panel::run_frame(bool show)
         ImGui::SetNextWindowPos(ImVec2(0, 0));
         ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
         ImGui::Begin(PANEL_WINDOW_NAME, nullptr, PANEL_WINDOW_FLAGS);
-        FrameSinks sinks{rects, callbacks, *nav, *arrows};
-        ControlFrame frame(&sinks);
-        build(frame);
+        build(shown);
         ImGui::End();
         if (show) {
             ImGui::Render();
             draw_frame();
             if (layout_report) {
-                layout_report->after_frame(controls, rects);
+                layout_report->after_frame(controls, shown.rects());
             }
         } else {
             ImGui::EndFrame();
         }
         ++frame_count;
-        nav->end_frame();
-        stale = frame.stale() || nav->stale();
+        shown.end_frame();
+        stale = shown.stale();
     }
-    arrows->after_frame();
     if (stale) {
         glutPostWindowRedisplay(window_id);
     }
-    callbacks.run();
+    shown.run_callbacks();
 }
 
 ImVec2 Panel::measure()
@@ -385,13 +389,14 @@ ImVec2 Panel::measure()
     ImVec2 size;
     for (int i = 0; i < MEASURE_FRAMES; ++i) {
         ImGui::NewFrame();
+        measured.begin_frame();
         ImGui::SetNextWindowPos(ImVec2(0, 0));
         ImGui::Begin(PANEL_WINDOW_NAME, nullptr, PANEL_WINDOW_FLAGS | ImGuiWindowFlags_AlwaysAutoResize);
-        ControlFrame frame(nullptr);
-        build(frame);
+        build(measured);
         size = ImGui::GetWindowSize();
         ImGui::End();
         ImGui::EndFrame();
+        measured.end_frame();
     }
     return ImVec2(std::ceil(size.x), std::ceil(size.y));
 }
@@ -403,20 +408,6 @@ void Panel::fit_window()
     glutReshapeWindow(static_cast<int>(size.x), static_cast<int>(size.y));
     set_size_hints(static_cast<int>(size.x), static_cast<int>(size.y));
     glutPostRedisplay();
-}
-
-bool Panel::rect(const GLUI_Control* control, int part, DrawnRect* out) const
-{
-    auto c = rects.find(control);
-    if (c == rects.end()) {
-        return false;
-    }
-    auto r = c->second.find(part);
-    if (r == c->second.end()) {
-        return false;
-    }
-    *out = r->second;
-    return true;
 }
 
 } // namespace glui_detail

@@ -3,11 +3,8 @@
 // exposure and requested redisplay. Internal to the library.
 #pragma once
 
-#include "arrow_repeat.h"
-#include "callback_queue.h"
 #include "control_frame.h"
 #include "glut_platform.h"
-#include "keyboard_nav.h"
 #include "layout_report.h"
 #include "panel_input.h"
 #include "window_hints.h"
@@ -27,7 +24,7 @@ namespace glui_detail {
 // event handlers below, always with the panel's window current. The window
 // itself opens once the panel is built (open), at the size that fits it, so
 // that it is never seen at another.
-class Panel : private InputHost {
+class Panel {
   public:
     Panel(const char* title, int x, int y);
     ~Panel();
@@ -36,34 +33,35 @@ class Panel : private InputHost {
 
     void open_soon();                                // once registered: opens as GLUT's main loop starts
     void open();                                     // the window, now, if it is not open yet
-    int window() const { return window_id; }         // 0 until open
+    int window() const;                              // 0 until open
     void add(std::unique_ptr<GLUI_Control> control); // then refits an open window
     void redisplay() const;                          // of an open window
 
     // GLUT's events for the panel's window, which is current.
     void display();
     void reshape(int width, int height);
-    void input(const InputEvent& e) { in->event(e); }
+    void input(const InputEvent& e);
     void timer(PanelTimer which);
     // Another X client destroyed the window: GLUT's answers about it are
     // nonsense from now on, and nothing is drawn. Safe inside Xlib.
     void cut_off() { window_gone = true; }
 
-    long frames() const { return frame_count; }
+    // What its input and its controls ask: a frame now for the input fed
+    // so far (its picture follows at the next redisplay); a frame if none
+    // has run yet, as input needs the controls' places; the picture again;
+    // one of its timers.
+    void frame_needed();
+    void first_frame();
+    void picture_needed();
+    void start_timer(unsigned ms, PanelTimer which);
+    bool has_drawn() const;
 
     // For glui_testing.
-    bool rect(const GLUI_Control* control, int part, DrawnRect* out) const;
-    bool repeat_pending() const { return arrows->pending(); }
+    long frames() const { return frame_count; }
+    const ControlFrame& drawn() const { return shown; }
     const std::vector<std::unique_ptr<GLUI_Control>>& all_controls() const { return controls; }
 
   private:
-    // What the input side asks (InputHost).
-    void frame_needed() override;
-    void first_frame() override;
-    void start_input_timer(unsigned ms, PanelTimer which) override;
-    bool has_drawn() const override { return frame_count > 0; }
-    void picture_needed() override;
-
     void run_frame(bool show = true); // one ImGui frame, drawn and shown if asked, then the callbacks
     void begin_frame();               // ImGui's NewFrame with the window's size and the time
     void build(ControlFrame& frame);  // every control draws itself, top to bottom
@@ -72,10 +70,10 @@ class Panel : private InputHost {
     ImVec2 measure();                 // the window size that fits the controls
     void fit_window();                // resizes the window to measure(), and fixes it there
     float delta_time();               // seconds since the last frame, never 0
-    // Within the renderer's limit; else false, and when `ask` (a new size
-    // from X) the window is asked to shrink. A frame never asks: a second
-    // request before X's answer could undo another client's later resize.
-    bool drawable(int w, int h, bool ask = false);
+    // A new size from X within the renderer's limit; else false, and the
+    // window asked to shrink. Only a reshape asks: a second request before
+    // X's answer could undo another client's later resize.
+    bool drawable(int w, int h);
     void say_if_off_screen(int width, int height) const; // once, as the window opens
 
     std::string title;
@@ -88,17 +86,17 @@ class Panel : private InputHost {
     ImGuiContext* ctx = nullptr;                         // draws the window and takes its input
     ImGuiContext* measure_ctx = nullptr;                 // lays the controls out to size the window
     std::vector<std::unique_ptr<GLUI_Control>> controls; // in the order added
-    ControlRects rects;                                  // of the latest frame
     std::unique_ptr<LayoutReport> layout_report = LayoutReport::if_asked(); // only when a test asks
-    CallbackQueue callbacks; // run once the frame (or repeat step) is over
-    std::unique_ptr<KeyboardNav> nav;
-    std::unique_ptr<ArrowRepeat> arrows;
+    ControlFrame shown{this};       // the frames of ctx: focus, arrows, rectangles, callbacks
+    ControlFrame measured{nullptr}; // the frames of measure_ctx
     std::unique_ptr<PanelInput> in;
+    ImVec4 background;    // the theme's, read once
     long frame_count = 0; // frames run in ctx
     std::chrono::steady_clock::time_point last_frame;
 
-    int shown_width = 0; // the size the latest reshape gave, pixels
-    int shown_height = 0;
+    // The size the latest reshape gave is within the renderer's limit; none
+    // came yet: GLUT reshapes a window before its first display.
+    bool shown_fits = false;
     bool window_gone = false; // see cut_off
     bool window_size(int* w, int* h) const;
 };

@@ -104,9 +104,4 @@ void scale_style(ImGuiStyle& style, float scale)
     style.FrameBorderSize = std::max(1.0F, std::floor(style.FrameBorderSize * scale));
 }
 
-float scaled(float px)
-{
-    return px * ImGui::GetFontSize() / BASE_FONT_PX;
-}
-
 } // namespace glui_detail

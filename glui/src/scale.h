@@ -32,8 +32,4 @@ float current_display_scale();
 // ImGui's ScaleAllSizes, and the frame borders it leaves at one pixel.
 void scale_style(ImGuiStyle& style, float scale);
 
-// `px` pixels at scale 1 as drawn in the current ImGui context, whose font
-// size carries the panel's scale.
-float scaled(float px);
-
 } // namespace glui_detail

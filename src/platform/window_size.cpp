@@ -6,7 +6,6 @@
 
 #include <GL/freeglut.h>
 #include <GL/glui_renderer_limit.h>
-#include <GL/glui_size_guard.h>
 #include <GL/glx.h>
 #include <X11/Xutil.h>
 

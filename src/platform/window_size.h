@@ -16,7 +16,7 @@ void fit_asked_window_to_screen(const char* geometry);
 // line on stderr when the window, at the size and place it opens, has no
 // part on the screen. From then on it keeps another client's resize beyond
 // that limit from the renderer, and a sent notice of a size X never gave
-// it from GLUT (GL/glui_size_guard.h).
+// it from GLUT (GL/glui_renderer_limit.h).
 void restore_asked_window_size();
 
 // The main window's reshape, with the size X gave it: past the renderer's

@@ -48,8 +48,9 @@ typedef void (*GLUI_Update_CB)(int id); // called with the control's user id
 class GLUI;
 
 namespace glui_detail {
-class ControlFrame; // one frame of a panel being built (library internal)
-class Panel;        // the window and ImGui state behind a GLUI (library internal)
+class ControlFrame;                           // one frame of a panel being built (library internal)
+class Panel;                                  // the window and ImGui state behind a GLUI (library internal)
+const Panel* panel_behind(const GLUI* owner); // for the test hooks of glui_testing.h
 } // namespace glui_detail
 
 // Base of every control: its user id, callback and the panel it sits on.
@@ -95,7 +96,7 @@ class GLUI_RadioButton : public GLUI_Control {
   private:
     friend class GLUI;
     GLUI_RadioButton() = default;
-    void draw(glui_detail::ControlFrame& /*frame*/) override {}
+    void draw(glui_detail::ControlFrame& frame) override;
 };
 
 // A set of radio buttons holding one value: the index of the selected button.
@@ -190,6 +191,7 @@ class GLUI {
   private:
     friend class GLUI_Master_Object;
     friend class GLUI_Control;
+    friend const glui_detail::Panel* glui_detail::panel_behind(const GLUI* owner);
     GLUI(const char* name, int x, int y);
     void redisplay() const; // the panel shows its new state at its next frame, once it has a window
     template <class T> T* adopt(T* control, const char* name, int id, GLUI_Update_CB cb); // owns and lists it

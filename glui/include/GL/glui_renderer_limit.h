@@ -1,8 +1,9 @@
-// The largest window the renderer is asked to draw, one rule for the panel's
-// windows and for the program's own: beyond GL_MAX_VIEWPORT_DIMS (16384
-// pixels for Mesa's llvmpipe) a frame crashes it, and a frame of more pixels
+// The largest window the renderer is asked to draw, and a window's size kept
+// within it whatever another X client does: one rule for the panel's windows
+// and for the program's own. Beyond GL_MAX_VIEWPORT_DIMS (16384 pixels for
+// Mesa's llvmpipe) a frame crashes the renderer, and a frame of more pixels
 // than the largest screens show costs gigabytes and more than a timer tick
-// to draw in software. Needs nothing but GL.
+// to draw in software.
 #pragma once
 
 struct GLUI_WindowSize {
@@ -26,3 +27,14 @@ GLUI_WindowSize glui_renderer_limit();
 // no more than GLUI_MAX_DRAWN_PIXELS in all. The same size when it is
 // within both already.
 GLUI_WindowSize glui_within_renderer_limit(int width, int height);
+
+// Guards the current GLUT window, whose GL context must be current, and
+// from then on every other window of its X connection from that window's
+// first ConfigureNotify. The renderer, asking a guarded window's size with
+// XGetGeometry whenever it sets up its buffers, is told the size within
+// glui_within_renderer_limit, whatever X's own is: another client can make
+// the window larger at any moment, before the program hears of it and
+// shrinks it (its reshape handler), and llvmpipe cannot come back from
+// buffers of 32705 pixels or more. A ConfigureNotify that another client
+// sent (XSendEvent: nothing changed in X) is dropped before GLUT reads it.
+void glui_guard_window_size();
