@@ -48,7 +48,7 @@ typedef void (*GLUI_Update_CB)(int id); // called with the control's user id
 class GLUI;
 
 namespace glui_detail {
-class ControlFrame;                           // one frame of a panel being built (library internal)
+class ControlFrame;                           // what a panel's controls draw into (library internal)
 class Panel;                                  // the window and ImGui state behind a GLUI (library internal)
 const Panel* panel_behind(const GLUI* owner); // for the test hooks of glui_testing.h
 } // namespace glui_detail
