@@ -49,7 +49,7 @@ static_assert(SPEED_MIN == 0, "the cases tell speed 0 by the teapot standing sti
 std::string describe(int focus)
 {
     if (focus == NONE) {
-        return "no control";
+        return "no control the tests know";
     }
     if (focus == SEVERAL) {
         return "several controls";
@@ -148,6 +148,12 @@ class KeyTable : public testing::Test {
     // last stop: the arrows stop at the ends, wherever the program put them.
     int from_first(int to) const { return stop[to]; }
     int to_last(int from) const { return demo.controls.stops.count - 1 - stop[from]; }
+    // The control the tests know at focus stop `index`; NONE for another.
+    int control_at(int index) const
+    {
+        const auto found = std::find(stop.begin(), stop.end(), index);
+        return found == stop.end() ? NONE : static_cast<int>(found - stop.begin());
+    }
 
     // Which control shows the focus rectangle in `panel`.
     int focus_in(const Image& panel) const
@@ -300,11 +306,13 @@ void arrow_rows(KeyTable& t)
     t.type("1");
     t.tap(XK_Down);
     ASSERT_TRUE(t.stands_still()) << "1 typed then Down did not give 0";
-    // Tab leaves the field; at Exit, Down does nothing.
+    // Tab leaves the field; at the last stop Down does nothing, and Up goes
+    // back past Exit to the stop above it.
     t.tap(XK_Tab, t.tabs(SPEED, EXIT));
     t.tap(XK_Down, t.to_last(EXIT) + 3);
-    t.tap(XK_Up, t.to_last(SPEED));
-    ASSERT_TRUE(t.focus_on(SPEED, "Down from Exit three times more than the last stop needs, then Up"));
+    t.tap(XK_Up, t.to_last(EXIT) + 1);
+    ASSERT_TRUE(t.focus_on(t.control_at(t.stop[EXIT] - 1),
+                           "Down from Exit three times more than the last stop needs, then Up past Exit"));
 }
 
 void press_rows(KeyTable& t)
