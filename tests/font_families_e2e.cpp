@@ -64,37 +64,46 @@ std::optional<Box> ink_in(const Image& picture, const Box& area)
 }
 
 struct Label {
-    const char* what;
+    std::string what;
     Box area;    // where the program says it drew the control the text belongs to
     bool button; // its text clipped to the button's frame, and centred in it
 };
 
-// The labels and the speed field's value, each in the area the program
-// reports for its control: the spinner's label in the part left of its field.
-std::vector<Label> labels_of(const PanelControls& c, const std::vector<ReportedPart>& layout)
+// Every text of the panel, from the program's report of what it drew: each
+// button's and radio button's label in its box, each spinner's label in the
+// part of its box left of its field, and the value in the field.
+std::vector<Label> labels_of(const std::vector<ReportedPart>& layout)
 {
-    Box spinner_label{c.start_stop.left, c.speed_field.top, c.speed_field.left - 1, c.speed_field.bottom};
+    std::vector<Label> labels;
     for (const ReportedPart& p : layout) {
-        if (p.kind == "spinner" && p.part == 0) {
-            spinner_label = {p.box.left, p.box.top, c.speed_field.left - 1, p.box.bottom};
+        const std::string what = p.kind + " \"" + p.name + "\"";
+        if (p.part == 0 && (p.kind == "button" || p.kind == "radiobutton")) {
+            labels.push_back({what, p.box, p.kind == "button"});
+        } else if (p.kind == "spinner" && p.part == 1) {
+            for (const ReportedPart& whole : layout) {
+                if (whole.kind == "spinner" && whole.id == p.id && whole.part == 0) {
+                    labels.push_back(
+                        {what, {whole.box.left, whole.box.top, p.box.left - 1, whole.box.bottom}, false});
+                }
+            }
+            labels.push_back({"the value in the field of " + what, p.box, false});
         }
     }
-    return {{"Start / Stop", c.start_stop, true},
-            {"2D", c.radio_2d, false},
-            {"3D", c.radio_3d, false},
-            {"Speed", spinner_label, false},
-            {"the speed field's 5", c.speed_field, false},
-            {"Exit", c.exit, true}};
+    return labels;
 }
 
 // Each label's text drawn inside its control, at a size that reads as the
 // panel's text at `scale`; a button's clear of its frame, which would cut
 // it, and in its middle; and no text anywhere outside the controls.
-testing::AssertionResult labels_inside(const Image& panel, const PanelControls& c,
-                                       const std::vector<ReportedPart>& layout, double scale)
+testing::AssertionResult labels_inside(const Image& panel, const std::vector<ReportedPart>& layout,
+                                       double scale)
 {
     const int off_centre = 1 + static_cast<int>(std::lround(2 * scale)); // rounding, and the glyphs' bearings
-    for (const Label& label : labels_of(c, layout)) {
+    const std::vector<Label> labels = labels_of(layout);
+    if (labels.empty()) {
+        return testing::AssertionFailure() << "the program reported no control with a label";
+    }
+    for (const Label& label : labels) {
         const Box& a = label.area;
         const std::optional<Box> ink = ink_in(panel, a);
         if (!ink) {
@@ -175,7 +184,7 @@ TEST_P(FontFamily, LabelsInsideTheirControlsAtEveryScaleAndEveryControlWorks)
         testing::AssertionResult inside = testing::AssertionSuccess();
         wait_until(
             [&] {
-                inside = labels_inside(demo.panel_picture(), demo.controls, demo.layout.read(), scale);
+                inside = labels_inside(demo.panel_picture(), demo.layout.read(), scale);
                 return static_cast<bool>(inside);
             },
             CHANGE_DEADLINE);

@@ -128,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"radio_2d", {tab_to(Stop::radio_2d), XK_space}, {ID_VIEW_MODE}, 0},
         KeyCase{"radio_3d_unchanged", {tab_to(Stop::radio_3d), XK_space}, {}, 1},
         KeyCase{"last", {tab_to(Stop::exit), XK_Return}, {ID_EXIT}, 1},
-        KeyCase{"wraps_to_first", {tab_to(Stop::exit), TAB, XK_space}, {ID_START_STOP}, 1},
+        KeyCase{
+            "wraps_to_first", {tab_to(Stop::exit), tab_to(Stop::start_stop), XK_space}, {ID_START_STOP}, 1},
         KeyCase{"arrow_up_from_3d", {tab_to(Stop::radio_3d), XK_Up, XK_space}, {ID_VIEW_MODE}, 0},
         // The arrows stop at the ends; Tab and Shift+Tab go round.
         KeyCase{"up_at_the_first_stays",
@@ -139,7 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"down_at_the_last_stays", {tab_to(Stop::exit), XK_Down, XK_Down, XK_Return}, {ID_EXIT}, 1},
         KeyCase{"up_up_space_from_2d", {tab_to(Stop::radio_2d), XK_Up, XK_Up, XK_space}, {ID_START_STOP}, 1},
         KeyCase{"shift_tab_from_3d", {tab_to(Stop::radio_3d), BACK, XK_space}, {ID_VIEW_MODE}, 0},
-        KeyCase{"shift_tab_round_to_the_last", {tab_to(Stop::start_stop), BACK, XK_Return}, {ID_EXIT}, 1},
+        KeyCase{"shift_tab_round_to_the_last",
+                {tab_to(Stop::start_stop), back_to(Stop::exit), XK_Return},
+                {ID_EXIT},
+                1},
         KeyCase{"shift_tab_from_none_to_the_first", {BACK, XK_space}, {ID_START_STOP}, 1},
         KeyCase{"shift_tab_from_the_field",
                 {tab_to(Stop::speed), back_to(Stop::radio_2d), XK_space},

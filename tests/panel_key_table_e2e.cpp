@@ -49,7 +49,7 @@ static_assert(SPEED_MIN == 0, "the cases tell speed 0 by the teapot standing sti
 std::string describe(int focus)
 {
     if (focus == NONE) {
-        return "no control";
+        return "no control the tests know";
     }
     if (focus == SEVERAL) {
         return "several controls";
@@ -144,6 +144,16 @@ class KeyTable : public testing::Test {
         const int n = demo.controls.stops.count;
         return from == NONE ? stop[to] + 1 : (stop[to] - stop[from] + n) % n;
     }
+    // Down presses from the first stop on to `to`, and from `from` on to the
+    // last stop: the arrows stop at the ends, wherever the program put them.
+    int from_first(int to) const { return stop[to]; }
+    int to_last(int from) const { return demo.controls.stops.count - 1 - stop[from]; }
+    // The control the tests know at focus stop `index`; NONE for another.
+    int control_at(int index) const
+    {
+        const auto found = std::find(stop.begin(), stop.end(), index);
+        return found == stop.end() ? NONE : static_cast<int>(found - stop.begin());
+    }
 
     // Which control shows the focus rectangle in `panel`.
     int focus_in(const Image& panel) const
@@ -236,15 +246,15 @@ const unsigned LOCK_STATES[] = {
 
 void tab_rows(KeyTable& t)
 {
-    t.tap(XK_Tab);
+    t.tap(XK_Tab, t.tabs(NONE, START_STOP));
     ASSERT_TRUE(t.focus_on(START_STOP, "Tab from no focus"));
     t.tap(XK_Tab, t.tabs(START_STOP, RADIO_2D));
     ASSERT_TRUE(t.focus_on(RADIO_2D, "Tab on Start / Stop"));
     t.tap(XK_Tab, t.tabs(RADIO_2D, EXIT));
     ASSERT_TRUE(t.focus_on(EXIT, "Tabs on to Exit"));
-    t.tap(XK_Tab);
+    t.tap(XK_Tab, t.tabs(EXIT, START_STOP));
     ASSERT_TRUE(t.focus_on(START_STOP, "Tab on Exit (round again)"));
-    t.back_tab();
+    t.back_tab(t.tabs(EXIT, START_STOP));
     ASSERT_TRUE(t.focus_on(EXIT, "Shift+Tab on Start / Stop (round again)"));
     t.back_tab(t.tabs(SPEED, EXIT));
     ASSERT_TRUE(t.focus_on(SPEED, "Shift+Tab on Exit"));
@@ -261,18 +271,20 @@ void tab_rows(KeyTable& t)
     t.back_tab(t.tabs(RADIO_3D, SPEED));
     ASSERT_TRUE(t.focus_on(RADIO_3D, "4 and Shift+Tab on Speed"));
     ASSERT_TRUE(t.moves()) << "4 then Shift+Tab did not set the speed to 4";
+    // From no focus Shift+Tab goes to the first stop, not the last.
     t.no_focus();
     t.back_tab();
-    ASSERT_TRUE(t.focus_on(START_STOP, "Shift+Tab from no focus"));
+    t.tap(XK_Tab, t.from_first(START_STOP));
+    ASSERT_TRUE(t.focus_on(START_STOP, "Shift+Tab from no focus, then Tabs on from the first stop"));
 }
 
 void arrow_rows(KeyTable& t)
 {
-    t.tap(XK_Down);
+    t.tap(XK_Down, t.tabs(NONE, START_STOP));
     ASSERT_TRUE(t.focus_on(START_STOP, "Down from no focus"));
-    t.tap(XK_Up, 3);
-    t.tap(XK_Down, t.tabs(START_STOP, RADIO_2D));
-    ASSERT_TRUE(t.focus_on(RADIO_2D, "Up three times on Start / Stop, then Down"));
+    t.tap(XK_Up, t.from_first(START_STOP) + 3);
+    t.tap(XK_Down, t.from_first(RADIO_2D));
+    ASSERT_TRUE(t.focus_on(RADIO_2D, "Up three times more than the first stop needs, then Down"));
     t.tap(XK_Down, t.tabs(RADIO_2D, SPEED));
     ASSERT_TRUE(t.focus_on(SPEED, "Down to Speed"));
     ASSERT_TRUE(t.field_as_at_first(t.demo.panel_picture())) << "the field reached by Down is being edited";
@@ -294,16 +306,18 @@ void arrow_rows(KeyTable& t)
     t.type("1");
     t.tap(XK_Down);
     ASSERT_TRUE(t.stands_still()) << "1 typed then Down did not give 0";
-    // Tab leaves the field; at Exit, Down does nothing.
+    // Tab leaves the field; at the last stop Down does nothing, and Up goes
+    // back past Exit to the stop above it.
     t.tap(XK_Tab, t.tabs(SPEED, EXIT));
-    t.tap(XK_Down, 3);
-    t.tap(XK_Up, t.tabs(SPEED, EXIT));
-    ASSERT_TRUE(t.focus_on(SPEED, "Down three times on Exit, then Up"));
+    t.tap(XK_Down, t.to_last(EXIT) + 3);
+    t.tap(XK_Up, t.to_last(EXIT) + 1);
+    ASSERT_TRUE(t.focus_on(t.control_at(t.stop[EXIT] - 1),
+                           "Down from Exit three times more than the last stop needs, then Up past Exit"));
 }
 
 void press_rows(KeyTable& t)
 {
-    t.tap(XK_Tab);
+    t.tap(XK_Tab, t.tabs(NONE, START_STOP));
     t.tap(XK_space);
     ASSERT_TRUE(t.stands_still()) << "Space on Start / Stop did not stop the teapot";
     t.tap(XK_Return);
@@ -548,10 +562,11 @@ TEST(KeyTableCases, EachIsARowOfTheTable)
 TEST_F(KeyTable, NoRunOfUpPressesReachesExit)
 {
     tap(XK_Tab, tabs(NONE, RADIO_2D));
-    tap(XK_Up, tabs(START_STOP, RADIO_2D) + 1);
+    tap(XK_Up, from_first(RADIO_2D) + 1);
+    tap(XK_Down, from_first(START_STOP));
     tap(XK_space);
-    ASSERT_TRUE(stands_still()) << "Up, Up, Space from 2D did not press Start / Stop";
-    ASSERT_TRUE(demo.process.running()) << "Up, Up, Space from 2D ended the program";
+    ASSERT_TRUE(stands_still()) << "Ups from 2D past the first stop, Downs to Start / Stop, Space: no press";
+    ASSERT_TRUE(demo.process.running()) << "Ups from 2D past the first stop ended the program";
     tap(XK_Tab, tabs(START_STOP, SPEED));
     tap(XK_Up, 4);
     tap(XK_space);
@@ -559,8 +574,9 @@ TEST_F(KeyTable, NoRunOfUpPressesReachesExit)
     tap(XK_Up, 20);
     back_tab(tabs(START_STOP, SPEED));
     tap(XK_Up, 20);
+    tap(XK_Down, from_first(START_STOP));
     tap(XK_space);
-    ASSERT_TRUE(moves()) << "Up twenty times on Start / Stop, then Space, did not press Start / Stop";
+    ASSERT_TRUE(moves()) << "Up twenty times on Start / Stop, Downs back to it, Space: no press";
     ASSERT_TRUE(demo.process.running()) << "a run of Up presses ended the program";
 }
 
@@ -626,12 +642,17 @@ TEST_F(KeyTable, ShiftTabWithLocksOnFollowsTheKeymapAsItChanges)
         // A key after the change, handled: the program has taken the new keymap.
         tap(XK_Tab, tabs(at, EXIT));
         ASSERT_TRUE(focus_on(EXIT, "Tabs on to Exit after keycode " + std::to_string(code) + " became Tab"));
+        // Back as many stops as the program's layout puts between Speed and Exit.
+        const int back = tabs(SPEED, EXIT);
         XTestFakeKeyEvent(dpy, shift, True, CurrentTime);
-        XTestFakeKeyEvent(dpy, code, True, CurrentTime);
-        XTestFakeKeyEvent(dpy, code, False, CurrentTime);
+        for (int i = 0; i < back; ++i) {
+            XTestFakeKeyEvent(dpy, code, True, CurrentTime);
+            XTestFakeKeyEvent(dpy, code, False, CurrentTime);
+        }
         XTestFakeKeyEvent(dpy, shift, False, CurrentTime);
         XFlush(dpy);
-        ASSERT_TRUE(focus_on(SPEED, "Shift with keycode " + std::to_string(code) + ", now Tab, on Exit"));
+        ASSERT_TRUE(focus_on(SPEED, "Shift with keycode " + std::to_string(code) + ", now Tab, pressed " +
+                                        std::to_string(back) + " times on Exit"));
         at = SPEED;
     }
     ASSERT_TRUE(set_locks(x(), NUM_LOCK | CAPS_LOCK | SCROLL_LOCK, CHANGE_DEADLINE)) << "the locks went off";
@@ -639,10 +660,13 @@ TEST_F(KeyTable, ShiftTabWithLocksOnFollowsTheKeymapAsItChanges)
 
 // `xmodmap -e "clear lock" -e "keycode 66 = Tab"` while the program runs,
 // done with the same requests: the key that was Caps Lock, now Tab, held
-// for two seconds moves the focus once.
+// for two seconds moves the focus once, from 2D to 3D (a group's buttons are
+// neighbouring stops, wherever the program puts the group).
 TEST_F(KeyTable, HeldKeyActsOnceAfterTheModifiersAreRemapped)
 {
     Display* dpy = x().display();
+    tap(XK_Tab, tabs(NONE, RADIO_2D));
+    ASSERT_TRUE(focus_on(RADIO_2D, "Tabs on to 2D"));
     XModifierKeymap* map = XGetModifierMapping(dpy);
     ASSERT_NE(map, nullptr);
     for (int i = 0; i < map->max_keypermod; ++i) {
@@ -661,7 +685,7 @@ TEST_F(KeyTable, HeldKeyActsOnceAfterTheModifiersAreRemapped)
     XTestFakeKeyEvent(dpy, CAPS_LOCK_KEYCODE, True, CurrentTime);
     XFlush(dpy);
     int moves = 0;
-    int last = NONE;
+    int last = RADIO_2D;
     const auto until = std::chrono::steady_clock::now() + HOLD_FOR;
     while (std::chrono::steady_clock::now() < until) {
         const int now = focus_in(demo.panel_picture());
@@ -673,10 +697,11 @@ TEST_F(KeyTable, HeldKeyActsOnceAfterTheModifiersAreRemapped)
     XTestFakeKeyEvent(dpy, CAPS_LOCK_KEYCODE, False, CurrentTime);
     XFlush(dpy);
     EXPECT_EQ(moves, 1) << "the remapped key, held for 2 s, moved the focus " << moves << " times";
-    ASSERT_TRUE(focus_on(START_STOP, "the remapped key held for 2 s"));
-    // Nothing more comes of it: Space then presses Start / Stop.
+    ASSERT_TRUE(focus_on(RADIO_3D, "the remapped key held for 2 s on 2D"));
+    // Nothing more comes of it: Up then Space choose 2D.
+    tap(XK_Up);
     tap(XK_space);
-    EXPECT_TRUE(stands_still()) << "the remapped key moved the focus on after its release";
+    EXPECT_TRUE(demo.wait_for_selected_view(0)) << "the remapped key moved the focus on after its release";
 }
 
 } // namespace

@@ -442,7 +442,7 @@ TEST_P(PanelKeys, PanelAnswersOnceAllKeysAreUp)
     EXPECT_TRUE(d.panel_answers()) << "after" << trail(steps);
 }
 
-const Step TAB = tap(XK_Tab);
+const Step TAB_TO_START = on(Op::TAB_TO, Target::START); // from no focus
 const Step CTRL_DOWN = down(XK_Control_L);
 const Step CTRL_UP = up(XK_Control_L);
 const Step UNDO = tap(XK_z); // with Ctrl held
@@ -466,8 +466,9 @@ INSTANTIATE_TEST_SUITE_P(
                  on(Op::CLICK, Target::FIELD), CTRL_DOWN, UNDO, UNDO, UNDO, REDO, REDO, CTRL_UP, tap(XK_End),
                  tap(XK_BackSpace), tap(XK_Return)}},
         // Releases that GLUT reports as another character.
-        KeyCase{"space_released_under_ctrl", {TAB, down(XK_space), CTRL_DOWN, up(XK_space), CTRL_UP}},
-        KeyCase{"ctrl_m_with_ctrl_let_go_first", {TAB, CTRL_DOWN, down(XK_m), CTRL_UP, up(XK_m)}},
+        KeyCase{"space_released_under_ctrl",
+                {TAB_TO_START, down(XK_space), CTRL_DOWN, up(XK_space), CTRL_UP}},
+        KeyCase{"ctrl_m_with_ctrl_let_go_first", {TAB_TO_START, CTRL_DOWN, down(XK_m), CTRL_UP, up(XK_m)}},
         // A BackSpace left held would act at the next frame after its repeat
         // delay, here the one for Enter, which it then beats.
         KeyCase{"backspace_released_under_ctrl",
@@ -482,12 +483,12 @@ INSTANTIATE_TEST_SUITE_P(
                  up(XK_space), CTRL_UP}},
         // Releases that go to another window.
         KeyCase{"space_released_over_the_main_window",
-                {TAB, down(XK_space), just(Op::POINTER_OUT), just(Op::FOCUS_MAIN), up(XK_space),
+                {TAB_TO_START, down(XK_space), just(Op::POINTER_OUT), just(Op::FOCUS_MAIN), up(XK_space),
                  just(Op::FOCUS_PANEL)}},
         KeyCase{"space_released_after_the_focus_left",
-                {TAB, down(XK_space), just(Op::FOCUS_MAIN), up(XK_space), just(Op::FOCUS_PANEL)}},
+                {TAB_TO_START, down(XK_space), just(Op::FOCUS_MAIN), up(XK_space), just(Op::FOCUS_PANEL)}},
         KeyCase{"space_released_while_unmapped",
-                {TAB, down(XK_space), just(Op::UNMAP), up(XK_space), just(Op::MAP)}},
+                {TAB_TO_START, down(XK_space), just(Op::UNMAP), up(XK_space), just(Op::MAP)}},
         KeyCase{"arrow_released_while_unmapped",
                 {on(Op::PRESS, Target::UP), just(Op::POINTER_OUT), just(Op::UNMAP), just(Op::RELEASE),
                  just(Op::MAP), just(Op::SETTLE), on(Op::HOVER, Target::UP), just(Op::FIELD_STAYS),
@@ -497,15 +498,17 @@ INSTANTIATE_TEST_SUITE_P(
                  on(Op::HOVER, Target::DOWN), just(Op::FIELD_STAYS), on(Op::CLICK, Target::DOWN),
                  just(Op::FIELD_CHANGES)}},
         // Auto-repeat: one press is one toggle; a field still repeats.
-        KeyCase{"space_held_on_start_stop", {TAB, down(XK_space), just(Op::STAYS_STOPPED), up(XK_space)}},
-        KeyCase{"return_held_on_start_stop", {TAB, down(XK_Return), just(Op::STAYS_STOPPED), up(XK_Return)}},
+        KeyCase{"space_held_on_start_stop",
+                {TAB_TO_START, down(XK_space), just(Op::STAYS_STOPPED), up(XK_space)}},
+        KeyCase{"return_held_on_start_stop",
+                {TAB_TO_START, down(XK_Return), just(Op::STAYS_STOPPED), up(XK_Return)}},
         KeyCase{"backspace_held_in_the_field",
                 {on(Op::CLICK, Target::FIELD), type("1111111111"), down(XK_BackSpace), just(Op::FIELD_RUNS),
                  up(XK_BackSpace), tap(XK_Return)}},
         // Focus: a click on the background leaves none, so Tab starts at the top.
         KeyCase{"tab_after_a_background_click",
-                {on(Op::CLICK, Target::RADIO_2D), on(Op::CLICK, Target::BACKGROUND), TAB, tap(XK_space),
-                 just(Op::STOPS)}}),
+                {on(Op::CLICK, Target::RADIO_2D), on(Op::CLICK, Target::BACKGROUND), TAB_TO_START,
+                 tap(XK_space), just(Op::STOPS)}}),
     [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 // The fuzz: random sequences of keys with modifiers, undo and redo, cut,

@@ -10,6 +10,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <csignal>
@@ -21,6 +22,7 @@
 #include <ostream>
 #include <sstream>
 #include <sys/wait.h>
+#include <vector>
 
 namespace {
 
@@ -78,18 +80,35 @@ testing::AssertionResult quit(Demo& demo)
     return testing::AssertionSuccess();
 }
 
-// Rows of the separator line between Start / Stop and the radio group, down
-// the middle of the panel: what differs there from the background.
-int separator_rows(const Image& panel, const PanelControls& c)
+// Thickness of the panel's first separator line, down the middle of the
+// panel: the run of rows that differ from the background through the row
+// where the program reports the separator (its box is one row at any
+// scale). None without a reported separator, or no line drawn there.
+int separator_rows(const Image& panel, const std::vector<ReportedPart>& layout)
 {
+    const auto separator = std::find_if(layout.begin(), layout.end(),
+                                        [](const ReportedPart& p) { return p.kind == "separator"; });
+    if (separator == layout.end()) {
+        return 0;
+    }
     const Rgb background = panel.at(1, 1);
     const int x = panel.width / 2;
-    int rows = 0;
-    for (int y = c.start_stop.bottom + 1; y < c.radio_2d.top; ++y) {
+    const auto drawn = [&](int y) {
+        if (y < 0 || y >= panel.height) {
+            return false;
+        }
         const Rgb p = panel.at(x, y);
-        rows += p.r != background.r || p.g != background.g || p.b != background.b ? 1 : 0;
+        return p.r != background.r || p.g != background.g || p.b != background.b;
+    };
+    int top = separator->box.top;
+    int bottom = top - 1;
+    while (drawn(bottom + 1)) {
+        ++bottom;
     }
-    return rows;
+    while (bottom >= top && drawn(top - 1)) {
+        --top;
+    }
+    return bottom - top + 1;
 }
 
 class Scale : public testing::Test {
@@ -105,8 +124,8 @@ class Scale : public testing::Test {
         base_text = text_height(run.demo->panel_picture(), seen.start_stop, TEXT_INSET);
         ASSERT_GT(base_text, 4);
         base_circle = seen.radio_2d.bottom - seen.radio_2d.top + 1;
-        base_separator = separator_rows(run.demo->panel_picture(), seen);
-        ASSERT_GT(base_separator, 0) << "no separator under Start / Stop";
+        base_separator = separator_rows(run.demo->panel_picture(), run.demo->layout.read());
+        ASSERT_GT(base_separator, 0) << "no separator line where the program reports its first separator";
         ASSERT_TRUE(quit(*run.demo));
     }
     std::string err(const std::string& name) const { return (scratch.path() / (name + ".stderr")).string(); }
@@ -137,7 +156,8 @@ TEST_F(Scale, XftDpiOf192DoublesThePanelItsTextAndKeepsItWorking)
     EXPECT_TRUE(ratio_near("text height", text_height(demo.panel_picture(), seen.start_stop, 2 * TEXT_INSET),
                            base_text, 2));
     EXPECT_TRUE(ratio_near("radio circle", seen.radio_2d.bottom - seen.radio_2d.top + 1, base_circle, 2));
-    EXPECT_EQ(separator_rows(demo.panel_picture(), seen), 2 * base_separator);
+    EXPECT_EQ(separator_rows(demo.panel_picture(), demo.layout.read()), 2 * base_separator)
+        << "the separator line is not twice as thick as at scale 1";
     EXPECT_EQ(read_text_file(err("run")), "");
     ASSERT_TRUE(demo.stop_animation());
     EXPECT_TRUE(quit(demo));

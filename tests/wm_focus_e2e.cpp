@@ -11,6 +11,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -154,8 +155,9 @@ enum class Seen {
 };
 
 // A key, and where it leaves the focus: Tab and Shift+Tab (XK_ISO_Left_Tab,
-// typed as Shift and Tab) are tapped as often as the program's focus stops
-// put between the focus before and `to`; any other key once.
+// typed as Shift and Tab), and Up and Down between two stops, are tapped as
+// often as the program's focus stops put between the focus before and `to`;
+// any other key once.
 struct Key {
     unsigned long keysym;
     Part to;
@@ -223,6 +225,8 @@ class ClickThenKeys : public UnderWindowManager,
             times = (stop_of(k.to) - stop_of(*at) + n) % n;
         } else if (k.keysym == XK_ISO_Left_Tab) {
             times = (stop_of(*at) - stop_of(k.to) + n) % n;
+        } else if ((k.keysym == XK_Up || k.keysym == XK_Down) && stop_of(k.to) != stop_of(*at)) {
+            times = std::abs(stop_of(k.to) - stop_of(*at)); // an arrow on the field steps it instead
         }
         for (int i = 0; i < times; ++i) {
             if (k.keysym == XK_ISO_Left_Tab) {
