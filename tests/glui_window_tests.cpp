@@ -1,6 +1,7 @@
 // The panel window: where it opens, its size fitted to the controls, GLUT's
 // current window left alone by every building call, the main window's GL
-// state kept as it was, and no frames while nothing happens.
+// state kept as it was, and no frames while nothing happens; a window's
+// size as the renderer asks it, once another client has destroyed it.
 #include "panel_fixture.h"
 
 #include <GL/freeglut.h>
@@ -265,4 +266,60 @@ TEST_F(WindowTest, TwoPanelsKeepTheirOwnControls)
     EXPECT_EQ(call_ids(), (std::vector<int>{7, ID_SPEED, ID_EXIT}));
     EXPECT_EQ(speed, 4);
     delete second;
+}
+
+// Mesa's software renderer sizes its buffers by XGetGeometry's answer
+// without looking at the call's status, and the library answers it: once
+// another client has destroyed a window, the answer is the one last given
+// for it (a window never asked of: all zeros), never what the caller's
+// variables held, which the renderer would take as the size and draw past.
+TEST_F(WindowTest, SizeAskedOfADestroyedWindowIsTheLastOneGiven)
+{
+    XConnection other;
+    Display* dpy = x.display();
+    const Window root = DefaultRootWindow(dpy);
+    const Window asked = XCreateSimpleWindow(dpy, root, 17, 23, 123, 45, 2, 0, 0);
+    const Window never_asked = XCreateSimpleWindow(dpy, root, 0, 0, 64, 64, 0, 0, 0);
+    XSync(dpy, False);
+    struct Answer {
+        Window root;
+        int x, y;
+        unsigned width, height, border, depth;
+    };
+    const auto ask = [&](Window w, Status* status) {
+        // What a caller's stack might hold.
+        Answer a{0xdead, -7777, -7777, 0xdeadbeef, 0xdeadbeef, 99, 99};
+        *status = XGetGeometry(dpy, w, &a.root, &a.x, &a.y, &a.width, &a.height, &a.border, &a.depth);
+        return a;
+    };
+    Status status = 0;
+    const Answer before = ask(asked, &status);
+    ASSERT_NE(status, 0) << "the window's size could not be asked while it existed";
+    EXPECT_EQ(before.width, 123U);
+    EXPECT_EQ(before.height, 45U);
+
+    XDestroyWindow(other.display(), asked);
+    XDestroyWindow(other.display(), never_asked);
+    XSync(other.display(), False);
+    const XErrorHandler previous = XSetErrorHandler(ignore_x_error);
+    const Answer after = ask(asked, &status);
+    EXPECT_EQ(status, 0) << "X answered for a destroyed window";
+    const Answer unknown = ask(never_asked, &status);
+    XSync(dpy, False);
+    XSetErrorHandler(previous);
+
+    EXPECT_EQ(after.root, before.root);
+    EXPECT_EQ(after.x, before.x);
+    EXPECT_EQ(after.y, before.y);
+    EXPECT_EQ(after.width, before.width) << "the width left as the caller's variable held it";
+    EXPECT_EQ(after.height, before.height) << "the height left as the caller's variable held it";
+    EXPECT_EQ(after.border, before.border);
+    EXPECT_EQ(after.depth, before.depth);
+    EXPECT_EQ(unknown.root, 0U);
+    EXPECT_EQ(unknown.x, 0);
+    EXPECT_EQ(unknown.y, 0);
+    EXPECT_EQ(unknown.width, 0U) << "the width left as the caller's variable held it";
+    EXPECT_EQ(unknown.height, 0U) << "the height left as the caller's variable held it";
+    EXPECT_EQ(unknown.border, 0U);
+    EXPECT_EQ(unknown.depth, 0U);
 }

@@ -88,19 +88,21 @@ class Watched {
         return lines;
     }
 
-    // Waits until the program has written `line` as a whole line of its own.
+    // Waits until the program has written `line` as a whole line of its own;
+    // no longer once it has ended, when all it wrote is there.
     bool wait_for_line(const std::string& start, std::chrono::milliseconds deadline)
     {
-        return wait_until(
+        bool said = false;
+        wait_until(
             [&] {
+                const bool ended = !demo.process.running(); // asked first: a line before the end is read
                 for (const std::string& line : error_lines()) {
-                    if (line.rfind(start, 0) == 0) {
-                        return true;
-                    }
+                    said = said || line.rfind(start, 0) == 0;
                 }
-                return false;
+                return said || ended;
             },
             deadline);
+        return said;
     }
 
     ScratchDir scratch;
@@ -185,11 +187,13 @@ TEST_P(PanelDestroyed, TheProgramGoesOnWithTheMainWindow)
     ASSERT_NO_FATAL_FAILURE(prepare(demo, GetParam().before, Lost::panel));
     destroy_from_outside(demo.panel_window);
     EXPECT_TRUE(w.wait_for_line(PANEL_LOST_LINE, LOSS_DEADLINE))
-        << "no word of the lost panel in time; stderr:\n"
+        << "no word of the lost panel in time or before the program ended; stderr:\n"
         << read_text(w.err_path);
     demo.x.key(XK_space, false);
-    ASSERT_TRUE(demo.process.running()) << "ended when its panel was destroyed; stderr:\n"
-                                        << read_text(w.err_path);
+    ASSERT_TRUE(demo.process.running())
+        << "ended with status " << exit_code(demo.process.wait_exit(0ms).value_or(0))
+        << " (below 0: killed by that signal) when its panel was destroyed; stderr:\n"
+        << read_text(w.err_path);
 
     demo.tap_main(XK_r);
     EXPECT_TRUE(wait_for_camera(demo, Camera{false})) << "r no longer switches to the 2D view";

@@ -1,8 +1,9 @@
 // The renderer's size limit, asked once for every window of the process
 // (the panels and the program's main window share one renderer), and a
 // window's size as the renderer and GLUT learn it from X: the renderer asks
-// XGetGeometry, here answered within that limit for a guarded window, and a
-// ConfigureNotify another client sent is kept from GLUT.
+// XGetGeometry, here answered within that limit for a guarded window (and
+// with its last answer for a window that is gone), and a ConfigureNotify
+// another client sent is kept from GLUT.
 #include <GL/glui_renderer_limit.h>
 
 #include "message.h"
@@ -126,6 +127,43 @@ Bool configure_notify_from_wire(Display* dpy, XEvent* event, xEvent* wire)
 using GetGeometry = Status (*)(Display*, Drawable, Window*, int*, int*, unsigned*, unsigned*, unsigned*,
                                unsigned*);
 
+// A drawable's last answer from X, given again when X can no longer answer.
+struct Geometry {
+    Display* display;
+    Drawable drawable;
+    Window root;
+    int x;
+    int y;
+    unsigned width;
+    unsigned height;
+    unsigned border;
+    unsigned depth;
+};
+
+constexpr int MAX_ANSWERED = 16; // the windows the renderer draws to, with room
+std::array<Geometry, MAX_ANSWERED> answered{};
+int answered_next = 0; // the oldest answer, replaced by the next new drawable
+
+Geometry* answer_of(Display* dpy, Drawable drawable)
+{
+    for (Geometry& g : answered) {
+        if (g.display == dpy && g.drawable == drawable) {
+            return &g;
+        }
+    }
+    return nullptr;
+}
+
+void remember(const Geometry& g)
+{
+    Geometry* slot = answer_of(g.display, g.drawable);
+    if (slot == nullptr) {
+        slot = &answered[answered_next];
+        answered_next = (answered_next + 1) % MAX_ANSWERED;
+    }
+    *slot = g;
+}
+
 // Xlib's own XGetGeometry, which the one below stands in front of.
 GetGeometry xlib_get_geometry()
 {
@@ -159,15 +197,35 @@ void glui_guard_window_size()
 // llvmpipe's buffers overflow and it crashes), and draws the window's
 // corner until the shrink is done. The executable exports this
 // (glui/CMakeLists.txt), so that the renderer, loaded at run time, calls it.
+// Asked of a window another client has destroyed, Xlib's call fails and
+// leaves the answer unset, and the renderer does not look at the status:
+// it would size its buffers by whatever its stack held and read past them
+// at the next swap (Mesa 25 crashes so when a panel that is drawing loses
+// its window). A failed call answers the drawable's last size instead, or
+// nothing at all, so the renderer keeps its buffers until the program
+// hears of the loss.
 extern "C" Status XGetGeometry(Display* dpy, Drawable drawable, Window* root, int* x, int* y, unsigned* width,
                                unsigned* height, unsigned* border, unsigned* depth)
 {
     const Status status = xlib_get_geometry()(dpy, drawable, root, x, y, width, height, border, depth);
-    if (status != 0 && dpy == guarded_display && is_guarded(drawable)) {
+    if (status == 0) {
+        const Geometry* last = answer_of(dpy, drawable);
+        const Geometry g = last != nullptr ? *last : Geometry{dpy, drawable, None, 0, 0, 0, 0, 0, 0};
+        *root = g.root;
+        *x = g.x;
+        *y = g.y;
+        *width = g.width;
+        *height = g.height;
+        *border = g.border;
+        *depth = g.depth;
+        return status;
+    }
+    if (dpy == guarded_display && is_guarded(drawable)) {
         const GLUI_WindowSize fit =
             glui_within_renderer_limit(static_cast<int>(*width), static_cast<int>(*height));
         *width = static_cast<unsigned>(fit.width);
         *height = static_cast<unsigned>(fit.height);
     }
+    remember({dpy, drawable, *root, *x, *y, *width, *height, *border, *depth});
     return status;
 }
