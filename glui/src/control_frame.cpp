@@ -20,7 +20,6 @@ namespace glui_detail {
 constexpr unsigned REPEAT_DELAY_MS = 400;   // an arrow held this long starts repeating
 constexpr unsigned REPEAT_INTERVAL_MS = 80; // then steps this often
 
-constexpr int EDIT_START_FRAMES = 3;    // ImGui starts a requested edit within this many frames
 constexpr float HIGHLIGHT_GAP = 2.0F;   // between a control and its focus rectangle, pixels at scale 1
 constexpr float HIGHLIGHT_WIDTH = 2.0F; // the rectangle's line, pixels at scale 1
 
@@ -48,15 +47,12 @@ void ControlFrame::move_focus(int direction, bool round)
     highlight = true;
     press_pending = false;
     step_pending = 0;
-    end_edit = editing_field();
-    drop_edit_request(); // a field reached is focused, not edited, until a key edits it
+    end_edit = editing_field(); // a field reached is focused, not edited, until a key edits it
 }
 
 void ControlFrame::drop_edit_request()
 {
-    // ImGui may still carry out an edit it was asked for; it is ended as
-    // soon as it starts.
-    edit_state = edit_state == EditRequest::issued ? EditRequest::withdrawn : EditRequest::none;
+    edit_state = EditRequest::none;
 }
 
 void ControlFrame::press()
@@ -80,7 +76,6 @@ void ControlFrame::step(int direction)
     // set, then the value steps from there, in the same frame.
     step_pending = direction;
     end_edit = editing_field();
-    drop_edit_request();
 }
 
 void ControlFrame::undo(int direction)
@@ -102,11 +97,6 @@ void ControlFrame::after_press()
     // focus rectangle, the clicked control's own look is enough; the first
     // key after it shows where the keyboard acts.
     highlight = false;
-    if (editing_field()) {
-        edit_state = EditRequest::none; // the click's own edit
-    } else {
-        drop_edit_request();
-    }
 }
 
 bool ControlFrame::keyboard_used()
@@ -143,7 +133,6 @@ bool ControlFrame::before_text_field(const void* field)
         // it; ImGui does so within a frame or two.
         ImGui::SetKeyboardFocusHere(0);
         edit_state = EditRequest::issued;
-        edit_frames = 0;
     }
     return field == edited;
 }
@@ -207,11 +196,7 @@ void ControlFrame::after_text_field(const void* field, bool active)
     } else if (edited == field) {
         edited = nullptr;
     }
-    if (active && edit_state == EditRequest::withdrawn) {
-        end_edit_now(); // nothing typed yet: nothing to commit
-        edited = nullptr;
-        edit_state = EditRequest::none;
-    } else if (active && edit_state == EditRequest::issued) {
+    if (active && edit_state == EditRequest::issued) {
         edit_state = EditRequest::none;
     }
 }
@@ -254,10 +239,6 @@ void ControlFrame::end_frame()
     undo_pending = 0;
     if (focus >= static_cast<int>(stops.size())) {
         focus = -1;
-    }
-    if ((edit_state == EditRequest::issued || edit_state == EditRequest::withdrawn) &&
-        ++edit_frames >= EDIT_START_FRAMES) {
-        edit_state = EditRequest::none; // the field was not there to edit
     }
     if (arrow_went_down) {
         arrow_went_down = false;
@@ -339,7 +320,7 @@ void ControlFrame::run_callbacks()
 
 bool ControlFrame::stale() const
 {
-    return picture_stale || edit_state == EditRequest::issued; // the next frame may start the edit
+    return picture_stale;
 }
 
 bool ControlFrame::arrow(const GLUI_Spinner* spinner, int step)

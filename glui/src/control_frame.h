@@ -71,7 +71,7 @@ class ControlFrame {
     // --- For the panel, around each frame.
     void begin_frame(); // after ImGui's NewFrame
     void end_frame();
-    bool stale() const;   // the picture is behind: a value changed after it was drawn, or an edit is due
+    bool stale() const;   // the picture is behind: a value changed after it was drawn
     void run_callbacks(); // after the frame: a callback may quit or change the panel
     void arrow_tick();    // the repeat timer fired: a frame for the next step, if one is due
     bool repeat_pending() const;
@@ -97,15 +97,19 @@ class ControlFrame {
     void after_press();
     bool keyboard_used();
     void let_go_arrow();
+    // An edit asked for and not started yet; drop_edit_request gives it up.
+    // The input side runs frames until ImGui has started it, so between two
+    // events no request is left.
     bool edit_pending() const;
-    void drop_edit_request(); // one not started yet is stopped if it starts later
+    void drop_edit_request();
     bool has_stops() const;
     bool field_focused() const; // the focused control is a text field
     bool editing_field() const; // any of the panel's fields
 
   private:
-    // An edit asked for, issued to ImGui, or issued and no longer wanted.
-    enum class EditRequest { none, asked, issued, withdrawn };
+    // An edit asked for, or issued to ImGui (SetKeyboardFocusHere) and not
+    // started yet.
+    enum class EditRequest { none, asked, issued };
     struct Stop {
         StopKind kind;
         bool active; // pressed or being edited in the frame
@@ -128,7 +132,6 @@ class ControlFrame {
     bool press_pending = false;
     bool end_edit = false; // the next frame ends the edit under way
     EditRequest edit_state = EditRequest::none;
-    int edit_frames = 0; // frames since the edit request was issued
     // The field being edited as it was last drawn, null for none: ImGui
     // edits one item at a time, and a click from one field into another
     // ends the first edit a frame before the next one starts.
