@@ -131,6 +131,7 @@ struct Figures {
     double period_ms = NAN;
     double flood_gap_ms = NAN; // longest time between two ticks during a typing flood
     double hwm_mib = NAN;
+    double hwm_before_flood_mib = NAN; // the same, read before the typing flood and the stop
 };
 
 enum class Program { DEMO, FLOOR };
@@ -330,6 +331,8 @@ std::optional<Figures> measure(const Subject& s, const std::string& path, const 
                       static_cast<double>(changes.size() - 1);
     }
 
+    // What the flood and the stop add is the demo's alone: the floor gets neither.
+    f.hwm_before_flood_mib = static_cast<double>(status_kib(child.pid(), "VmHWM")) / 1024;
     if (which == Program::DEMO) {
         f.flood_gap_ms = flood_gap_ms(x, screen, d.flood_pairs);
     }
@@ -573,6 +576,13 @@ int main(int argc, char** argv)
          100 * med(floor, &Figures::cpu_stopped), 3, "<= 0.5", [](double a, double) { return a <= 0.5; }},
         {"peak resident memory, VmHWM (MiB)", med(DEMO, &Figures::hwm_mib), med(floor, &Figures::hwm_mib), 1,
          "<= 1.02 x floor", at_most(1.02), paired(DEMO, floor, &Figures::hwm_mib)},
+        {"peak resident memory before the typing flood (MiB)",
+         med(DEMO, &Figures::hwm_before_flood_mib),
+         med(floor, &Figures::hwm_before_flood_mib),
+         1,
+         "",
+         {},
+         paired(DEMO, floor, &Figures::hwm_before_flood_mib)},
         {"start-up, panel at scale 2 (ms)", med(DEMO_2, &Figures::startup_ms),
          med(floor_2, &Figures::startup_ms), 1, "<= 1.10 x floor", at_most(1.10),
          paired(DEMO_2, floor_2, &Figures::startup_ms)},

@@ -156,6 +156,9 @@ ImU32 focus_colour()
 }
 
 #if defined(IMGUI_HAS_TEXTURES)
+constexpr int PANEL_ATLAS_WIDTH = 256; // powers of two, as the atlas's sizes must be
+constexpr int PANEL_ATLAS_HEIGHT = 128;
+
 // 1.92 and later: textures are made and updated by the renderer as glyphs
 // are needed, and an atlas runs on the frames of the context that owns it.
 void share_fonts_of(ImGuiContext* owner)
@@ -195,6 +198,12 @@ bool load_fonts(ImFontAtlas& atlas)
 void use_freetype(ImFontAtlas& atlas)
 {
     atlas.SetFontLoader(ImGuiFreeType::GetFontLoader()); // 1.92 renamed the builder a font loader
+    // The panel's printable ASCII at scale 1 fits in half the 512 x 128 the
+    // atlas would start at, whose pixels are kept twice, in the atlas and in
+    // the window's texture, for the program's life. At a larger scale the
+    // atlas grows as glyphs come.
+    atlas.TexMinWidth = PANEL_ATLAS_WIDTH;
+    atlas.TexMinHeight = PANEL_ATLAS_HEIGHT;
 }
 #else
 void share_fonts_of(ImGuiContext* /*owner*/) {}

@@ -46,7 +46,8 @@ void release_font_pixels(ImFontAtlas& atlas);
 void hold_chars(ImFontConfig& config, const ImWchar* ranges);
 
 // Has the atlas rasterise with FreeType, which reports a damaged font where
-// ImGui's stb_truetype can crash on one; before any font is added.
+// ImGui's stb_truetype can crash on one, into a texture no larger than the
+// panel's glyphs need to begin with; before any font is added.
 void use_freetype(ImFontAtlas& atlas);
 
 // The height FreeType's rasteriser in the atlas sizes a face to for a font
