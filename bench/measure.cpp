@@ -156,22 +156,30 @@ std::optional<PanelControls> panel_controls(XConnection& x, Window panel)
     return controls;
 }
 
-// A typing flood at the panel's Speed field: `pairs` times a digit and a
-// BackSpace, every key event sent as soon as XTest takes it (from a thread
-// with its own connection), while the main window's picture is watched.
-// At speed 5 every tick moves the teapot, so the longest time without a
-// change of the picture is the longest time between two ticks. The edit is
-// abandoned with Esc afterwards, so the speed stays as it was.
-double flood_gap_ms(XConnection& x, FrameArea& screen, int pairs)
+// A typing flood at the panel: `pairs` times a digit and a BackSpace, every
+// key event sent as soon as XTest takes it (from a thread with its own
+// connection), while the main window's picture is watched. At speed 5 every
+// tick moves the teapot, so the longest time without a change of the picture
+// is the longest time between two ticks. The demo's keys go to its Speed
+// field, whose edit is abandoned with Esc afterwards, so the speed stays as
+// it was; the two-window floor's go to its panel window, which has no use
+// for them but reads them all from X, as any GLUT panel would.
+double flood_gap_ms(XConnection& x, FrameArea& screen, const Subject& s, int pairs)
 {
-    const auto panel = x.find_window("GLUI test");
-    const auto controls = panel ? panel_controls(x, *panel) : std::nullopt;
-    if (!controls) {
-        std::cerr << "the panel's Speed field was not found\n";
+    const auto panel = x.find_window(s.panel_title);
+    if (!panel) {
+        std::cerr << "the window \"" << s.panel_title << "\" was not found\n";
         return NAN;
     }
     x.focus(*panel);
-    x.click(*panel, centre_x(controls->speed_field), centre_y(controls->speed_field));
+    if (s.program == Program::DEMO) {
+        const auto controls = panel_controls(x, *panel);
+        if (!controls) {
+            std::cerr << "the panel's Speed field was not found\n";
+            return NAN;
+        }
+        x.click(*panel, centre_x(controls->speed_field), centre_y(controls->speed_field));
+    }
     sleep_for(0.2);
     std::atomic<bool> sent{false};
     double send_seconds = 0;
@@ -221,7 +229,9 @@ double flood_gap_ms(XConnection& x, FrameArea& screen, int pairs)
     }
     std::cerr << "  typing flood: " << 4 * pairs << " key events sent in " << send_seconds << " s, "
               << changes.size() - 2 << " ticks seen, longest gap " << worst << " ms\n";
-    x.tap(XK_Escape);
+    if (s.program == Program::DEMO) {
+        x.tap(XK_Escape);
+    }
     return worst;
 }
 
@@ -331,10 +341,11 @@ std::optional<Figures> measure(const Subject& s, const std::string& path, const 
                       static_cast<double>(changes.size() - 1);
     }
 
-    // What the flood and the stop add is the demo's alone: the floor gets neither.
+    // The typing flood goes to every program with a panel window; the stop
+    // is each program's own.
     f.hwm_before_flood_mib = static_cast<double>(status_kib(child.pid(), "VmHWM")) / 1024;
-    if (which == Program::DEMO) {
-        f.flood_gap_ms = flood_gap_ms(x, screen, d.flood_pairs);
+    if (!s.panel_title.empty()) {
+        f.flood_gap_ms = flood_gap_ms(x, screen, s, d.flood_pairs);
     }
 
     if (stop_animation(which, child, x, screen)) {
@@ -598,8 +609,9 @@ int main(int argc, char** argv)
         {"timer period, mean (ms)", med(DEMO, &Figures::period_ms), med(floor, &Figures::period_ms), 2,
          "100 +/- 2", [](double a, double) { return std::fabs(a - 100) <= 2; }},
         // A tick at most one period late: two ticks at most 200 ms apart.
-        {"longest tick gap, typing flood at the panel (ms)", med(DEMO, &Figures::flood_gap_ms), NAN, 1,
-         "<= 200 (within one tick)", [](double a, double) { return a <= 200; }},
+        {"longest tick gap, typing flood at the panel (ms)", med(DEMO, &Figures::flood_gap_ms),
+         med(floor, &Figures::flood_gap_ms), 1, "<= 200 (within one tick)",
+         [](double a, double) { return a <= 200; }},
     };
     // Against the main window alone: what the design (a panel in a GLUT
     // window of its own) costs, shown and not judged.
