@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <set>
 #include <sys/resource.h>
 
@@ -237,6 +238,11 @@ void release_font_finder()
     // Every pattern and font set of the search is destroyed by now, as
     // FcFini requires.
     FcFini();
+    // A program may have had fontconfig read its configuration on a thread
+    // of its own (the demo does, while GLUT starts), into that thread's
+    // malloc arena, which the panel's own allocations never draw on again:
+    // the freed pages are given back rather than kept resident.
+    malloc_trim(0);
 }
 
 } // namespace glui_detail

@@ -30,7 +30,8 @@ bool build_fonts(ImFontAtlas& atlas, float scale, bool quiet = false);
 
 // Ends fontconfig's use in the process: its configuration and caches, some
 // hundreds of KiB, serve no purpose once the atlas is built. A later search
-// (another panel's) loads them afresh.
+// (another panel's) loads them afresh. The memory freed goes back to the
+// system, whichever thread had allocated it.
 void release_font_finder();
 
 } // namespace glui_detail

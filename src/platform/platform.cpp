@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 
 #include "platform/display_lost.h"
+#include "platform/font_configuration.h"
 #include "platform/glut_clock.h"
 #include "platform/process_setup.h"
 #include "platform/stuck_driver.h"
@@ -22,6 +23,8 @@ void platform_before_glut(int* argc, char** argv, const WindowPlace& defaults)
     end_program_when_display_lost();                   // glutInit is the first to reach X
     time_glut_by_the_monotonic_clock();                // glutInit reads freeglut's clock first
     tolerate_stale_window_manager_check(argv[0]);      // glutInit reads the window manager's check window
+    start_reading_font_configuration(); // last: the clock's hook and the descriptors are set, no setenv
+                                        // follows
 }
 
 void platform_before_main_window()
@@ -37,6 +40,7 @@ void platform_after_main_window()
     restore_asked_window_size();        // the renderer's limit is known once a context exists
     end_program_when_main_window_destroyed();
     feed_watchdog_from_the_loop();
+    finish_reading_font_configuration(); // the panel, built next, looks for its font
 }
 
 void platform_after_panel(int main_window, int panel_window)

@@ -9,8 +9,9 @@
 // read (--help, --version, every -geometry value checked and completed with
 // the main window's `defaults`, -iconic kept for the end of start-up), the
 // standard descriptors made the process's own, the next window mapped given
-// the gravity of -geometry, and a dead window manager's check window let
-// pass through glutInit.
+// the gravity of -geometry, a dead window manager's check window let pass
+// through glutInit, and fontconfig's configuration read on a thread
+// meanwhile.
 void platform_before_glut(int* argc, char** argv, const WindowPlace& defaults);
 
 // After glutInit, before the main window is created: freeglut's errors
@@ -21,7 +22,8 @@ void platform_before_main_window();
 // Right after the main window is created, while it is current: its WM_CLASS
 // and icon, the size -geometry asked for (within the renderer's limit) with
 // the window said when it lies off the screen, the program ended when
-// another client destroys the window, and the stuck-driver watchdog fed.
+// another client destroys the window, the stuck-driver watchdog fed, and
+// fontconfig's thread waited for, as the panel comes next.
 void platform_after_main_window();
 
 // After the panel is built (GLUT identifiers of both windows): -iconic.

@@ -1,0 +1,56 @@
+// fontconfig's start-up (its XML configuration and its caches, 8 to 10 ms on
+// Debian testing) overlapped with glutInit and the main window's GL context,
+// which wait on the X server and the driver rather than on this core.
+#include "platform/font_configuration.h"
+
+#include <fontconfig/fontconfig.h>
+#include <pthread.h>
+#include <sys/resource.h>
+
+namespace {
+
+pthread_t reader;
+bool reading = false;
+
+// Left out of the trace build's log, which follows the main thread alone.
+__attribute__((no_instrument_function)) void* read_configuration(void* /*unused*/)
+{
+    // A failure leaves no configuration current; the panel's own search
+    // then tries again and falls back as it would have.
+    FcInit();
+    return nullptr;
+}
+
+// fontconfig's memory and files are not to be torn down by exit() under a
+// thread still reading them: a start-up that ends early (--display naming
+// no server) waits for it.
+struct JoinAtExit {
+    JoinAtExit() = default;
+    JoinAtExit(const JoinAtExit&) = delete;
+    JoinAtExit& operator=(const JoinAtExit&) = delete;
+    ~JoinAtExit() { finish_reading_font_configuration(); }
+} join_at_exit;
+
+bool memory_is_limited()
+{
+    struct rlimit limit = {};
+    return getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+}
+
+} // namespace
+
+void start_reading_font_configuration()
+{
+    if (reading || memory_is_limited()) {
+        return;
+    }
+    reading = pthread_create(&reader, nullptr, read_configuration, nullptr) == 0;
+}
+
+void finish_reading_font_configuration()
+{
+    if (reading) {
+        pthread_join(reader, nullptr);
+        reading = false;
+    }
+}
