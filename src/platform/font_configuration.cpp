@@ -7,6 +7,8 @@
 #include <pthread.h>
 #include <sys/resource.h>
 
+#include <cstdlib>
+
 namespace {
 
 pthread_t reader;
@@ -21,16 +23,6 @@ __attribute__((no_instrument_function)) void* read_configuration(void* /*unused*
     return nullptr;
 }
 
-// fontconfig's memory and files are not to be torn down by exit() under a
-// thread still reading them: a start-up that ends early (--display naming
-// no server) waits for it.
-struct JoinAtExit {
-    JoinAtExit() = default;
-    JoinAtExit(const JoinAtExit&) = delete;
-    JoinAtExit& operator=(const JoinAtExit&) = delete;
-    ~JoinAtExit() { finish_reading_font_configuration(); }
-} join_at_exit;
-
 bool memory_is_limited()
 {
     struct rlimit limit = {};
@@ -44,7 +36,15 @@ void start_reading_font_configuration()
     if (reading || memory_is_limited()) {
         return;
     }
+    static bool waited_at_exit = false;
     reading = pthread_create(&reader, nullptr, read_configuration, nullptr) == 0;
+    if (reading && !waited_at_exit) {
+        waited_at_exit = true;
+        // fontconfig's memory and files are not to be torn down by exit()
+        // under a thread still reading them: a start-up that ends early
+        // (-display naming no server) waits for it.
+        std::atexit(finish_reading_font_configuration);
+    }
 }
 
 void finish_reading_font_configuration()
