@@ -27,6 +27,8 @@ constexpr auto IDLE_GAP = std::chrono::milliseconds(5);
 // Xlib's queue at once (about 200 bytes each, whose room Xlib keeps for
 // good), where the panel's own queue keeps them at 12.
 constexpr auto READ_SLICE = std::chrono::milliseconds(1);
+// A flood still arrives while its events come closer together than this.
+constexpr auto ARRIVAL_GAP = std::chrono::milliseconds(5);
 constexpr int EDIT_START_TRIES = 4; // frames given to a requested edit to start
 
 static ImGuiIO& io_of(ImGuiContext* ctx)
@@ -47,6 +49,7 @@ void PanelInput::event(const InputEvent& e)
     // before it runs a timer, so the rest wait, in order, for a timer of the
     // panel's own, and the program's timers get their turn in between.
     const auto now = std::chrono::steady_clock::now();
+    arrived = now;
     if (now - work_end > IDLE_GAP) {
         slice_start = now; // GLUT's loop went round since the last event
     }
@@ -79,7 +82,8 @@ bool PanelInput::slice_over(std::chrono::steady_clock::duration worked) const
 
 bool PanelInput::flooded() const
 {
-    return !queued.empty() && x_input_waiting(x);
+    return !queued.empty() &&
+           (std::chrono::steady_clock::now() - arrived < ARRIVAL_GAP || x_input_waiting(x));
 }
 
 void PanelInput::drain_tick()

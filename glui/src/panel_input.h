@@ -28,8 +28,8 @@ class PanelInput {
     void event(const InputEvent& e);                 // handled now, or queued behind others
     void drain_tick();                               // the queued-input timer fired
     void held_tick();                                // the held-input check timer fired
-    // Input waits in the panel's queue and more of it in X, unread: a flood
-    // is still arriving.
+    // Input waits in the panel's queue, and more of it in X, unread, or came
+    // just now: a flood is still arriving.
     bool flooded() const;
 
   private:
@@ -90,6 +90,7 @@ class PanelInput {
     bool drain_pending = false;          // the queued-input timer is armed
     std::chrono::steady_clock::time_point slice_start; // when the current run of input work began
     std::chrono::steady_clock::time_point work_end;    // when input work last stopped
+    std::chrono::steady_clock::time_point arrived;     // when GLUT last handed over an event
 };
 
 } // namespace glui_detail

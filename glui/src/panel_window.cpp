@@ -24,9 +24,9 @@ namespace glui_detail {
 
 constexpr float MEASURE_SPACE = 100000.0F; // a display no panel outgrows
 constexpr int MEASURE_FRAMES = 3;          // auto-fit settles on the second frame
-// The longest the picture waits for a flood of input to arrive: the
-// program's own timer's period.
-constexpr auto PICTURE_WAIT = std::chrono::milliseconds(100);
+// The longest the picture waits for a flood of input to arrive: two
+// periods of the program's own timer.
+constexpr auto PICTURE_WAIT = std::chrono::milliseconds(200);
 
 // A context for the panel, drawn into its window or only measuring it. Its
 // atlas is its own, or that of the shown context, `shared_fonts`; the fonts
