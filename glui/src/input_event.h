@@ -58,21 +58,21 @@ struct InputEvent {
 };
 
 // An InputEvent as the panel's queue keeps it while input waits for its
-// turn: a flood of keys queues thousands, so each takes 12 bytes rather than
+// turn: a flood of keys queues thousands, so each takes 14 bytes rather than
 // 40. Pointer places fit 16 bits, as X's own do, and the wheel comes in
 // whole steps, as GLUT reports it.
 struct PackedInputEvent {
     std::int16_t x;
     std::int16_t y;
     std::int16_t code;
+    std::int16_t button;
+    std::int16_t wheel;
     std::uint8_t kind;
-    std::int8_t button;
-    std::int8_t wheel;
     std::uint8_t key;
     std::uint8_t c;
     std::uint8_t flags; // packed_flag's bits
 };
-static_assert(sizeof(PackedInputEvent) == 12, "a queued event stays small");
+static_assert(sizeof(PackedInputEvent) == 14, "a queued event stays small");
 
 namespace packed_flag {
 constexpr std::uint8_t DOWN = 1;
@@ -91,9 +91,9 @@ inline PackedInputEvent packed(const InputEvent& e)
     return {static_cast<std::int16_t>(e.x),
             static_cast<std::int16_t>(e.y),
             static_cast<std::int16_t>(e.code),
+            static_cast<std::int16_t>(e.button),
+            static_cast<std::int16_t>(e.wheel),
             static_cast<std::uint8_t>(e.kind),
-            static_cast<std::int8_t>(e.button),
-            static_cast<std::int8_t>(e.wheel),
             static_cast<std::uint8_t>(e.key),
             e.c,
             static_cast<std::uint8_t>(flag(e.down, DOWN) | flag(e.left, LEFT) | flag(e.modifier, MODIFIER) |

@@ -25,7 +25,7 @@ constexpr auto IDLE_GAP = std::chrono::milliseconds(5);
 // while a flood arrives, the longer the panel works, the more events wait in
 // the X server and its socket, and the next read brings them all into
 // Xlib's queue at once (about 200 bytes each, whose room Xlib keeps for
-// good), where the panel's own queue keeps them at 12.
+// good), where the panel's own queue keeps them at 14.
 constexpr auto READ_SLICE = std::chrono::milliseconds(1);
 // A flood still arrives while its events come closer together than this.
 constexpr auto ARRIVAL_GAP = std::chrono::milliseconds(5);
