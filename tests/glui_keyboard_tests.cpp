@@ -469,6 +469,25 @@ TEST_F(KeyboardEditTest, FocusHighlightIsShownWithoutFurtherEvents)
     EXPECT_TRUE(wait("Exit to look unfocused again", [&] { return pixels(exit_rect) == unfocused; }));
 }
 
+// Keys with Ctrl and Shift in a flood, queued behind the rest: each still
+// acts with its modifiers, the field's undo as the undo of its last change.
+TEST_F(KeyboardEditTest, FloodOfKeysKeepsTheirModifiers)
+{
+    watched = &speed;
+    click(spinner, Part::spinner_field);
+    for (int i = 0; i < 400; ++i) {
+        type("9\b");
+    }
+    type("34");
+    x.key(XK_Control_L, true);
+    tap(XK_z); // back to "3"
+    x.key(XK_Control_L, false);
+    type("\n");
+    ASSERT_TRUE(wait("the speed to be 3, the 4 undone", [&] { return speed == 3; }));
+    ASSERT_TRUE(click_exit_and_wait());
+    EXPECT_EQ(call_ids(), (std::vector<int>{ID_SPEED, ID_EXIT}));
+}
+
 // A flood of keys, all queued before the panel reads any: every press and
 // release still counts, in order, however the panel spreads the work.
 TEST_F(KeyboardEditTest, FloodOfKeysIsHandledInOrder)

@@ -166,22 +166,21 @@ void ControlFrame::track_edit(ImGuiInputTextCallbackData* data)
         redo_texts.clear();
         edit_text = std::move(now);
     } else if (now != edit_text) {
-        undo_texts.push_back(edit_text);
+        undo_texts.push(edit_text);
         redo_texts.clear();
         edit_text = std::move(now);
     }
     if (undo_pending == 0) {
         return;
     }
-    std::vector<std::string>& from = undo_pending < 0 ? undo_texts : redo_texts;
-    std::vector<std::string>& to = undo_pending < 0 ? redo_texts : undo_texts;
+    TextStack& from = undo_pending < 0 ? undo_texts : redo_texts;
+    TextStack& to = undo_pending < 0 ? redo_texts : undo_texts;
     undo_pending = 0;
     if (from.empty()) {
         return;
     }
-    to.push_back(edit_text);
-    edit_text = from.back();
-    from.pop_back();
+    to.push(edit_text);
+    edit_text = from.pop();
     data->DeleteChars(0, data->BufTextLen);
     data->InsertChars(0, edit_text.c_str());
     data->SelectAll(); // as it stood: typing replaces it again

@@ -139,11 +139,39 @@ class ControlFrame {
     const void* drawing_field = nullptr; // the field being drawn, for its edit's callback
     int step_pending = 0;                // the focused field's step asked for: -1, +1 or 0
     int undo_pending = 0;                // undo (-1) or redo (+1) asked for, 0 for none
+    // Texts back to back, latest last, a few bytes each: a flood of keys
+    // into a field makes thousands of changes.
+    class TextStack {
+      public:
+        bool empty() const { return ends.empty(); }
+        void push(const std::string& text)
+        {
+            chars += text;
+            ends.push_back(chars.size());
+        }
+        std::string pop()
+        {
+            ends.pop_back();
+            const size_t start = ends.empty() ? 0 : ends.back();
+            std::string text = chars.substr(start);
+            chars.resize(start);
+            return text;
+        }
+        void clear()
+        {
+            chars.clear();
+            ends.clear();
+        }
+
+      private:
+        std::string chars;
+        std::vector<size_t> ends; // where each text ends in chars
+    };
     // The texts of the edit under way before each change, and those undone
     // since, latest last: one entry per change that a frame saw, so a key
     // typed over the selection is one change, undone at once.
-    std::vector<std::string> undo_texts;
-    std::vector<std::string> redo_texts;
+    TextStack undo_texts;
+    TextStack redo_texts;
     std::string edit_text; // the text as the latest frame of the edit left it
 
     // The arrow held down, if any: its first step is its own click, the next

@@ -3,6 +3,8 @@
 // types only: GLUT's side of the library needs neither Dear ImGui nor X.
 #pragma once
 
+#include <cstdint>
+
 namespace glui_detail {
 
 // The keys a panel acts on itself (Tab, the arrows, Space, Enter) or hands
@@ -54,6 +56,71 @@ struct InputEvent {
     // characters the panel's font holds, and not a Ctrl shortcut.
     bool types_text() const { return kind == KEY && c >= ' ' && c < 127 && !ctrl; }
 };
+
+// An InputEvent as the panel's queue keeps it while input waits for its
+// turn: a flood of keys queues thousands, so each takes 14 bytes rather than
+// 40. Pointer places fit 16 bits, as X's own do, and the wheel comes in
+// whole steps, as GLUT reports it.
+struct PackedInputEvent {
+    std::int16_t x;
+    std::int16_t y;
+    std::int16_t code;
+    std::int16_t button;
+    std::int16_t wheel;
+    std::uint8_t kind;
+    std::uint8_t key;
+    std::uint8_t c;
+    std::uint8_t flags; // packed_flag's bits
+};
+static_assert(sizeof(PackedInputEvent) == 14, "a queued event stays small");
+
+namespace packed_flag {
+constexpr std::uint8_t DOWN = 1;
+constexpr std::uint8_t LEFT = 2;
+constexpr std::uint8_t MODIFIER = 4;
+constexpr std::uint8_t SHIFT_KEY = 8;
+constexpr std::uint8_t CTRL = 16;
+constexpr std::uint8_t ALT = 32;
+constexpr std::uint8_t BACK_TAB = 64;
+} // namespace packed_flag
+
+inline PackedInputEvent packed(const InputEvent& e)
+{
+    using namespace packed_flag;
+    const auto flag = [](bool on, std::uint8_t bit) { return static_cast<std::uint8_t>(on ? bit : 0); };
+    return {static_cast<std::int16_t>(e.x),
+            static_cast<std::int16_t>(e.y),
+            static_cast<std::int16_t>(e.code),
+            static_cast<std::int16_t>(e.button),
+            static_cast<std::int16_t>(e.wheel),
+            static_cast<std::uint8_t>(e.kind),
+            static_cast<std::uint8_t>(e.key),
+            e.c,
+            static_cast<std::uint8_t>(flag(e.down, DOWN) | flag(e.left, LEFT) | flag(e.modifier, MODIFIER) |
+                                      flag(e.shift_key, SHIFT_KEY) | flag(e.ctrl, CTRL) | flag(e.alt, ALT) |
+                                      flag(e.back_tab, BACK_TAB))};
+}
+
+inline InputEvent unpacked(const PackedInputEvent& p)
+{
+    using namespace packed_flag;
+    InputEvent e{static_cast<InputEvent::Kind>(p.kind)};
+    e.x = p.x;
+    e.y = p.y;
+    e.button = p.button;
+    e.wheel = p.wheel;
+    e.down = (p.flags & DOWN) != 0;
+    e.left = (p.flags & LEFT) != 0;
+    e.code = p.code;
+    e.key = static_cast<Key>(p.key);
+    e.c = p.c;
+    e.modifier = (p.flags & MODIFIER) != 0;
+    e.shift_key = (p.flags & SHIFT_KEY) != 0;
+    e.ctrl = (p.flags & CTRL) != 0;
+    e.alt = (p.flags & ALT) != 0;
+    e.back_tab = (p.flags & BACK_TAB) != 0;
+    return e;
+}
 
 // GLUT hands over characters and "special" keys separately; `code` keeps
 // them apart by putting special keys above the characters.

@@ -21,6 +21,14 @@ constexpr unsigned HELD_CHECK_MS = 100; // how often held input is checked again
 // timers wait meanwhile), and the pause after which it counts as had.
 constexpr auto INPUT_BUDGET = std::chrono::milliseconds(20);
 constexpr auto IDLE_GAP = std::chrono::milliseconds(5);
+// Input work after which the panel lets GLUT read what X has sent since:
+// while a flood arrives, the longer the panel works, the more events wait in
+// the X server and its socket, and the next read brings them all into
+// Xlib's queue at once (about 200 bytes each, whose room Xlib keeps for
+// good), where the panel's own queue keeps them at 14.
+constexpr auto READ_SLICE = std::chrono::milliseconds(1);
+// A flood still arrives while its events come closer together than this.
+constexpr auto ARRIVAL_GAP = std::chrono::milliseconds(5);
 constexpr int EDIT_START_TRIES = 4; // frames given to a requested edit to start
 
 static ImGuiIO& io_of(ImGuiContext* ctx)
@@ -41,19 +49,20 @@ void PanelInput::event(const InputEvent& e)
     // before it runs a timer, so the rest wait, in order, for a timer of the
     // panel's own, and the program's timers get their turn in between.
     const auto now = std::chrono::steady_clock::now();
+    arrived = now;
     if (now - work_end > IDLE_GAP) {
         slice_start = now; // GLUT's loop went round since the last event
     }
-    if (queued.empty() && now - slice_start < INPUT_BUDGET) {
+    if (queued.empty() && !slice_over(now - slice_start)) {
         handle(e);
         work_end = std::chrono::steady_clock::now();
         return;
     }
-    if (e.kind == InputEvent::MOTION && !queued.empty() && queued.back().kind == InputEvent::MOTION &&
-        queued.back().down == e.down) {
-        queued.back() = e; // only the last place matters
+    if (e.kind == InputEvent::MOTION && !queued.empty() &&
+        unpacked(queued.back()).kind == InputEvent::MOTION && unpacked(queued.back()).down == e.down) {
+        queued.back() = packed(e); // only the last place matters
     } else {
-        queued.push_back(e);
+        queued.push_back(packed(e));
     }
     arm_drain();
 }
@@ -66,15 +75,29 @@ void PanelInput::arm_drain()
     }
 }
 
+bool PanelInput::slice_over(std::chrono::steady_clock::duration worked) const
+{
+    return worked >= INPUT_BUDGET || (worked >= READ_SLICE && x_input_waiting(x));
+}
+
+bool PanelInput::flooded() const
+{
+    return !queued.empty() &&
+           (std::chrono::steady_clock::now() - arrived < ARRIVAL_GAP || x_input_waiting(x));
+}
+
 void PanelInput::drain_tick()
 {
     drain_pending = false;
+    if (queued.empty()) {
+        return;
+    }
     slice_start = std::chrono::steady_clock::now();
-    while (!queued.empty() && std::chrono::steady_clock::now() - slice_start < INPUT_BUDGET) {
-        const InputEvent e = queued.front();
+    do {
+        const InputEvent e = unpacked(queued.front());
         queued.pop_front();
         handle(e);
-    }
+    } while (!queued.empty() && !slice_over(std::chrono::steady_clock::now() - slice_start));
     work_end = std::chrono::steady_clock::now();
     if (!queued.empty()) {
         arm_drain();

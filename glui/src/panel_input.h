@@ -28,6 +28,9 @@ class PanelInput {
     void event(const InputEvent& e);                 // handled now, or queued behind others
     void drain_tick();                               // the queued-input timer fired
     void held_tick();                                // the held-input check timer fired
+    // Input waits in the panel's queue, and more of it in X, unread, or came
+    // just now: a flood is still arriving.
+    bool flooded() const;
 
   private:
     // A key the panel holds down, by what GLUT reported.
@@ -42,6 +45,8 @@ class PanelInput {
     static int identity(const InputEvent& e);
     void handle(const InputEvent& e); // one event, in order
     void arm_drain();                 // the queued-input timer, if not armed yet
+    // After `worked` of input work in a row: the rest waits for GLUT's loop.
+    bool slice_over(std::chrono::steady_clock::duration worked) const;
     void mouse(const InputEvent& e);
     void motion(int x, int y, bool buttons_down); // buttons_down: X says some button is held
     void entry(bool left);
@@ -79,12 +84,13 @@ class PanelInput {
     int pointer_y = -1;
     int framed_x = -1; // the pointer as the latest input frame saw it
     int framed_y = -1;
-    bool held_check_pending = false; // the held-input check timer is armed
-    bool seen_gone = false;          // the latest check found held input that X has let go of
-    std::deque<InputEvent> queued;   // input waiting for the main loop's next turn
-    bool drain_pending = false;      // the queued-input timer is armed
+    bool held_check_pending = false;     // the held-input check timer is armed
+    bool seen_gone = false;              // the latest check found held input that X has let go of
+    std::deque<PackedInputEvent> queued; // input waiting for the main loop's next turn
+    bool drain_pending = false;          // the queued-input timer is armed
     std::chrono::steady_clock::time_point slice_start; // when the current run of input work began
     std::chrono::steady_clock::time_point work_end;    // when input work last stopped
+    std::chrono::steady_clock::time_point arrived;     // when GLUT last handed over an event
 };
 
 } // namespace glui_detail

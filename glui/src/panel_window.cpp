@@ -24,6 +24,9 @@ namespace glui_detail {
 
 constexpr float MEASURE_SPACE = 100000.0F; // a display no panel outgrows
 constexpr int MEASURE_FRAMES = 3;          // auto-fit settles on the second frame
+// The longest the picture waits for a flood of input to arrive: two
+// periods of the program's own timer.
+constexpr auto PICTURE_WAIT = std::chrono::milliseconds(200);
 
 // A context for the panel, drawn into its window or only measuring it. Its
 // atlas is its own, or that of the shown context, `shared_fonts`; the fonts
@@ -214,6 +217,22 @@ void Panel::input(const InputEvent& e)
 
 void Panel::display()
 {
+    // While a flood of input is still arriving, the picture waits for it, up
+    // to PICTURE_WAIT: drawing asks the X server questions, and each answer
+    // comes after every event the server holds for the program, which Xlib
+    // then reads into its queue at once.
+    if (frame_count > 0 && in->flooded()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!picture_waits) {
+            picture_waits = true;
+            picture_waits_since = now;
+        }
+        if (now - picture_waits_since < PICTURE_WAIT) {
+            glutPostRedisplay();
+            return;
+        }
+    }
+    picture_waits = false;
     run_frame();
 }
 
@@ -332,13 +351,17 @@ void Panel::draw_frame()
     glutSwapBuffers();
 }
 
-void Panel::begin_frame()
+void Panel::begin_frame(bool show)
 {
     ImGuiIO& io = ImGui::GetIO();
-    int w = 0;
-    int h = 0;
-    window_size(&w, &h);
-    io.DisplaySize = ImVec2(static_cast<float>(w), static_cast<float>(h));
+    // A frame that only thinks lays the controls out as the latest picture
+    // shows them, without asking X: each question waits for the X server,
+    // and in a flood of keys brings every event it holds for the program
+    // into Xlib's queue at once, whose room Xlib keeps for good.
+    if (show || frame_width == 0) {
+        window_size(&frame_width, &frame_height);
+    }
+    io.DisplaySize = ImVec2(static_cast<float>(frame_width), static_cast<float>(frame_height));
     io.DeltaTime = delta_time();
     ImGui_ImplOpenGL2_NewFrame();
     ImGui::NewFrame();
@@ -355,7 +378,7 @@ void Panel::run_frame(bool show)
     bool stale = false;
     {
         ContextScope scope(ctx);
-        begin_frame();
+        begin_frame(show);
         ImGui::SetNextWindowPos(ImVec2(0, 0));
         ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
         ImGui::Begin(PANEL_WINDOW_NAME, nullptr, PANEL_WINDOW_FLAGS);

@@ -63,7 +63,7 @@ class Panel {
 
   private:
     void run_frame(bool show = true); // one ImGui frame, drawn and shown if asked, then the callbacks
-    void begin_frame();               // ImGui's NewFrame with the window's size and the time
+    void begin_frame(bool show);      // ImGui's NewFrame with the window's size and the time
     void build(ControlFrame& frame);  // every control draws itself, top to bottom
     void draw_frame();                // ImGui's draw lists into the window, then a swap
     void load_fonts();                // the shared atlas's fonts, once both contexts are made
@@ -98,6 +98,10 @@ class Panel {
     // came yet: GLUT reshapes a window before its first display.
     bool shown_fits = false;
     bool window_gone = false; // see cut_off
+    int frame_width = 0;      // the window's size as the latest drawn frame found it
+    int frame_height = 0;
+    bool picture_waits = false; // for a flood of input to arrive (see display)
+    std::chrono::steady_clock::time_point picture_waits_since;
     bool window_size(int* w, int* h) const;
 };
 

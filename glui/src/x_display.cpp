@@ -12,6 +12,8 @@
 #include "message.h"
 #include "x_back_tab.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <cstring>
 #include <set>
@@ -81,6 +83,15 @@ HeldInX held_in_x(const XLink& link)
     XGetInputFocus(dpy, &focus, &revert);
     held.focused = focus == PointerRoot || focus == link.window;
     return held;
+}
+
+bool x_input_waiting(const XLink& link)
+{
+    if (link.display == nullptr) {
+        return false;
+    }
+    pollfd connection{ConnectionNumber(static_cast<Display*>(link.display)), POLLIN, 0};
+    return poll(&connection, 1, 0) > 0;
 }
 
 unsigned long current_x_window()

@@ -32,6 +32,11 @@ struct HeldInX {
 };
 HeldInX held_in_x(const XLink& link);
 
+// Input from the X server waits on the link's connection, not yet read:
+// asked of the socket alone, without a request (which would bring it all
+// into Xlib's queue).
+bool x_input_waiting(const XLink& link);
+
 // The X window behind the current GL drawable; 0 when none is current.
 unsigned long current_x_window();
 
