@@ -8,6 +8,7 @@
 
 #include "font_check.h"
 #include "imgui_compat.h"
+#include "memory.h"
 #include "scale.h"
 
 #include <fontconfig/fontconfig.h>
@@ -16,7 +17,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <malloc.h>
 #include <set>
 #include <sys/resource.h>
 
@@ -240,9 +240,8 @@ void release_font_finder()
     FcFini();
     // A program may have had fontconfig read its configuration on a thread
     // of its own (the demo does, while GLUT starts), into that thread's
-    // malloc arena, which the panel's own allocations never draw on again:
-    // the freed pages are given back rather than kept resident.
-    malloc_trim(0);
+    // malloc arena, which the panel's own allocations never draw on again.
+    give_back_freed_memory();
 }
 
 } // namespace glui_detail

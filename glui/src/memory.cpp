@@ -7,6 +7,7 @@
 #include <imgui.h>
 
 #include <cstdlib>
+#include <malloc.h>
 
 namespace glui_detail {
 
@@ -40,6 +41,11 @@ __attribute__((no_instrument_function)) static void plain_free(void* p, void* /*
 void check_imgui_allocations()
 {
     ImGui::SetAllocatorFunctions(checked_alloc, plain_free, nullptr);
+}
+
+void give_back_freed_memory()
+{
+    malloc_trim(0);
 }
 
 } // namespace glui_detail

@@ -387,6 +387,10 @@ void Panel::run_frame(bool show)
         if (show) {
             ImGui::Render();
             draw_frame();
+            if (!pictured) {
+                pictured = true;
+                give_back_freed_memory(); // the fonts' work and the first shader compiles are over
+            }
             if (layout_report) {
                 layout_report->after_frame(controls, shown.rects());
             }

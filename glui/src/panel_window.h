@@ -98,6 +98,7 @@ class Panel {
     // came yet: GLUT reshapes a window before its first display.
     bool shown_fits = false;
     bool window_gone = false; // see cut_off
+    bool pictured = false;    // a frame was drawn into the window
     int frame_width = 0;      // the window's size as the latest drawn frame found it
     int frame_height = 0;
     bool picture_waits = false; // for a flood of input to arrive (see display)
