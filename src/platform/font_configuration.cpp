@@ -3,9 +3,10 @@
 // which wait on the X server and the driver rather than on this core.
 #include "platform/font_configuration.h"
 
+#include "platform/process_setup.h"
+
 #include <fontconfig/fontconfig.h>
 #include <pthread.h>
-#include <sys/resource.h>
 
 #include <cstdlib>
 
@@ -23,17 +24,11 @@ __attribute__((no_instrument_function)) void* read_configuration(void* /*unused*
     return nullptr;
 }
 
-bool memory_is_limited()
-{
-    struct rlimit limit = {};
-    return getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
-}
-
 } // namespace
 
 void start_reading_font_configuration()
 {
-    if (reading || memory_is_limited()) {
+    if (reading || memory_limit_kib() != 0) {
         return;
     }
     static bool waited_at_exit = false;

@@ -25,8 +25,7 @@ static void say_raw(const char* line, size_t length)
     (void)ignored; // nothing is done about a failed word on stderr
 }
 
-// The address-space limit in KiB, 0 when there is none.
-static unsigned long memory_limit_kib()
+unsigned long memory_limit_kib()
 {
     struct rlimit limit = {};
     if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {

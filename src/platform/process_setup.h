@@ -12,6 +12,9 @@
 // stuck_driver.h).
 void ignore_broken_pipes_and_watch_memory();
 
+// The address-space limit (ulimit -v) in KiB, 0 when there is none.
+unsigned long memory_limit_kib();
+
 // After the command line is read, before anything is opened: each of the
 // standard descriptors 0, 1 and 2 that is closed is opened on /dev/null, so
 // that no connection or file takes its number (the X connection on 2 would
