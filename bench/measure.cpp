@@ -5,9 +5,10 @@
 // drawn, CPU while animating and when stopped, peak memory, the timer's real
 // period, the longest wait of a timer tick under a typing flood at the panel,
 // and the cost of one frame; start-up and memory again with the panel at
-// scale 2. Prints the goals' table against the design's floor and the
-// design's cost against the one-window floor, and ends with status 1 when a
-// goal is missed (never with --quick, which CI runs to catch breakage).
+// scale 2, and start-up in more pairs of starts alone at each scale. Prints
+// the goals' table against the design's floor and the design's cost against
+// the one-window floor, and ends with status 1 when a goal is missed (never
+// with --quick, which CI runs to catch breakage).
 #include "display.h"
 #include "panel_layout.h"
 #include "process.h"
@@ -46,18 +47,23 @@ constexpr int FRAME_HEIGHT = 480;
 
 struct Durations {
     int rounds;
-    int flood_pairs; // characters typed and deleted again in the typing flood
-    double warm_up;  // seconds after the first frame before measuring
-    double cpu;      // seconds per CPU figure
-    double period;   // seconds of timer watching per run
-    double settle;   // seconds after stopping before measuring
-    double min_time; // Google Benchmark's minimum time per repetition
+    int startup_pairs; // more starts of the demo and the floor, back to back, per round and scale
+    int flood_pairs;   // characters typed and deleted again in the typing flood
+    double warm_up;    // seconds after the first frame before measuring
+    double cpu;        // seconds per CPU figure
+    double period;     // seconds of timer watching per run
+    double settle;     // seconds after stopping before measuring
+    double min_time;   // Google Benchmark's minimum time per repetition
 };
 
 // Seven rounds: the ratios' goals are a few per cent wide, and the median
 // of seven paired rounds stays inside that on a machine others are using.
-constexpr Durations FULL{7, 2000, 1.0, 5.0, 6.0, 0.5, 1.0};
-constexpr Durations QUICK{1, 500, 0.5, 1.5, 2.0, 0.3, 0.1};
+// Start-up is the exception: one start's ratio to the floor's next start
+// strays by 10 to 20 % either way on a quiet machine (loading the GL driver
+// in glutInit takes 50 to 78 ms), so each round adds four more pairs of
+// starts alone at each scale, which cost a few seconds.
+constexpr Durations FULL{7, 4, 2000, 1.0, 5.0, 6.0, 0.5, 1.0};
+constexpr Durations QUICK{1, 1, 500, 0.5, 1.5, 2.0, 0.3, 0.1};
 constexpr double FLOOD_DRAIN = 1.0;        // seconds watched after the last key, at least
 constexpr std::size_t CAUGHT_UP_TICKS = 3; // ticks seen after the last key, at least
 constexpr double FLOOD_LIMIT = 30.0;       // seconds watched after the last key, at most
@@ -385,6 +391,18 @@ std::optional<Figures> measure_start(const Subject& s, const std::string& path, 
     return f;
 }
 
+// Start-up alone: the program is ended as soon as every window of it has
+// drawn.
+std::optional<double> measure_startup(const Subject& s, const std::string& path, XConnection& x)
+{
+    FrameArea screen(x);
+    double startup_ms = NAN;
+    if (!start_drawn(path, s, screen, x, &startup_ms)) {
+        return std::nullopt;
+    }
+    return startup_ms;
+}
+
 double median(std::vector<double> v)
 {
     v.erase(std::remove_if(v.begin(), v.end(), [](double a) { return std::isnan(a); }), v.end());
@@ -533,6 +551,11 @@ int main(int argc, char** argv)
         {Program::FLOOR, "the two-window floor at scale 2", {"--panel", "2"}, "GLUT floor panel", nullptr},
     };
     std::vector<Figures> runs[RUNS];
+    // Every start-up of the demo and of the two-window floor, at scale 1 and
+    // at 2, in pairs measured back to back: the full runs' and the extra ones.
+    struct StartupPairs {
+        std::vector<double> demo_ms, floor_ms, ratios;
+    } startups[2];
     for (int round = 0; round < d.rounds; ++round) {
         // Alternate the order so that drift over the run hits all alike.
         for (int k = 0; k < RUNS; ++k) {
@@ -547,6 +570,42 @@ int main(int argc, char** argv)
                 return 1;
             }
             runs[which].push_back(*f);
+        }
+        for (int scale = 0; scale < 2; ++scale) {
+            const Subject& demo = subjects[scale == 0 ? DEMO : DEMO_2];
+            const Subject& floor = subjects[scale == 0 ? TWO_WINDOWS : TWO_WINDOWS_2];
+            std::cerr << "round " << round + 1 << " of " << d.rounds << ": start-ups alone, " << demo.name
+                      << " and " << floor.name << ", " << d.startup_pairs << " pair(s)\n";
+            for (int k = 0; k < d.startup_pairs; ++k) {
+                // Who goes first alternates, as in the rounds.
+                const bool demo_first = k % 2 == round % 2;
+                std::optional<double> demo_ms;
+                std::optional<double> floor_ms;
+                if (demo_first) {
+                    demo_ms = measure_startup(demo, demo_path, x);
+                }
+                floor_ms = measure_startup(floor, floor_path, x);
+                if (!demo_first) {
+                    demo_ms = measure_startup(demo, demo_path, x);
+                }
+                if (!demo_ms || !floor_ms) {
+                    return 1;
+                }
+                startups[scale].demo_ms.push_back(*demo_ms);
+                startups[scale].floor_ms.push_back(*floor_ms);
+            }
+        }
+    }
+    for (int scale = 0; scale < 2; ++scale) {
+        const int demo = scale == 0 ? DEMO : DEMO_2;
+        const int floor = scale == 0 ? TWO_WINDOWS : TWO_WINDOWS_2;
+        for (std::size_t i = 0; i < runs[demo].size() && i < runs[floor].size(); ++i) {
+            startups[scale].demo_ms.push_back(runs[demo][i].startup_ms);
+            startups[scale].floor_ms.push_back(runs[floor][i].startup_ms);
+        }
+        StartupPairs& p = startups[scale];
+        for (std::size_t i = 0; i < p.demo_ms.size(); ++i) {
+            p.ratios.push_back(p.demo_ms[i] / p.floor_ms[i]);
         }
     }
     const auto costs = frame_costs(display_bench_path, d);
@@ -577,9 +636,8 @@ int main(int argc, char** argv)
     const int floor = TWO_WINDOWS;
     const int floor_2 = TWO_WINDOWS_2;
     const std::vector<Row> rows = {
-        {"start-up until both windows drew (ms)", med(DEMO, &Figures::startup_ms),
-         med(floor, &Figures::startup_ms), 1, "<= 1.05 x floor", at_most(1.05),
-         paired(DEMO, floor, &Figures::startup_ms)},
+        {"start-up until both windows drew (ms)", median(startups[0].demo_ms), median(startups[0].floor_ms),
+         1, "<= 1.05 x floor", at_most(1.05), median(startups[0].ratios)},
         {"CPU while animating (% of a core)", 100 * med(DEMO, &Figures::cpu_animating),
          100 * med(floor, &Figures::cpu_animating), 2, "<= 1.02 x floor", at_most(1.02),
          paired(DEMO, floor, &Figures::cpu_animating)},
@@ -594,9 +652,8 @@ int main(int argc, char** argv)
          "",
          {},
          paired(DEMO, floor, &Figures::hwm_before_flood_mib)},
-        {"start-up, panel at scale 2 (ms)", med(DEMO_2, &Figures::startup_ms),
-         med(floor_2, &Figures::startup_ms), 1, "<= 1.10 x floor", at_most(1.10),
-         paired(DEMO_2, floor_2, &Figures::startup_ms)},
+        {"start-up, panel at scale 2 (ms)", median(startups[1].demo_ms), median(startups[1].floor_ms), 1,
+         "<= 1.10 x floor", at_most(1.10), median(startups[1].ratios)},
         {"peak resident memory, panel at scale 2 (MiB)", med(DEMO_2, &Figures::hwm_mib),
          med(floor_2, &Figures::hwm_mib), 1, "<= 1.04 x floor", at_most(1.04),
          paired(DEMO_2, floor_2, &Figures::hwm_mib)},
@@ -668,7 +725,9 @@ int main(int argc, char** argv)
     };
     std::cout << "\n"
               << d.rounds << " round(s), medians; demo / floor: the median of the rounds' ratios; " << d.cpu
-              << " s per CPU figure, " << d.period << " s of timer per run\n\n"
+              << " s per CPU figure, " << d.period
+              << " s of timer per run; start-up: " << startups[0].ratios.size()
+              << " pairs of starts at each scale\n\n"
               << "Against the design's floor (a main window and a GLUT panel window):\n\n";
     const bool judged = !quick;
     const bool met = print_table(rows, "two-window floor", judged);
