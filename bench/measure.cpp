@@ -288,6 +288,14 @@ std::unique_ptr<ChildProcess> start_drawn(const std::string& path, const Subject
         std::cerr << "the screen never cleared between runs\n";
         return nullptr;
     }
+    // Every start finds the pointer in the screen's far corner, clear of
+    // both windows. Left where the demo's clicks leave it, over the panel's
+    // place, it has the floor's panel window drawn about 5 ms sooner and
+    // the demo's no sooner: that moved the start-up ratio by 0.07.
+    Display* dpy = x.display();
+    XWarpPointer(dpy, None, DefaultRootWindow(dpy), 0, 0, 0, 0, DisplayWidth(dpy, DefaultScreen(dpy)) - 1,
+                 DisplayHeight(dpy, DefaultScreen(dpy)) - 1);
+    XSync(dpy, False);
     if (s.glui_scale != nullptr) {
         setenv("GLUI_SCALE", s.glui_scale, 1);
     }
