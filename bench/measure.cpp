@@ -562,7 +562,15 @@ int main(int argc, char** argv)
     // Every start-up of the demo and of the two-window floor, at scale 1 and
     // at 2, in pairs measured back to back: the full runs' and the extra ones.
     struct StartupPairs {
-        std::vector<double> demo_ms, floor_ms, ratios;
+        std::vector<double> demo_ms, floor_ms;
+        std::vector<double> ratios() const
+        {
+            std::vector<double> r;
+            for (std::size_t i = 0; i < demo_ms.size(); ++i) {
+                r.push_back(demo_ms[i] / floor_ms[i]);
+            }
+            return r;
+        }
     } startups[2];
     for (int round = 0; round < d.rounds; ++round) {
         // Alternate the order so that drift over the run hits all alike.
@@ -586,14 +594,13 @@ int main(int argc, char** argv)
                       << " and " << floor.name << ", " << d.startup_pairs << " pair(s)\n";
             for (int k = 0; k < d.startup_pairs; ++k) {
                 // Who goes first alternates, as in the rounds.
-                const bool demo_first = k % 2 == round % 2;
                 std::optional<double> demo_ms;
                 std::optional<double> floor_ms;
-                if (demo_first) {
+                if (k % 2 == round % 2) {
                     demo_ms = measure_startup(demo, demo_path, x);
-                }
-                floor_ms = measure_startup(floor, floor_path, x);
-                if (!demo_first) {
+                    floor_ms = measure_startup(floor, floor_path, x);
+                } else {
+                    floor_ms = measure_startup(floor, floor_path, x);
                     demo_ms = measure_startup(demo, demo_path, x);
                 }
                 if (!demo_ms || !floor_ms) {
@@ -610,10 +617,6 @@ int main(int argc, char** argv)
         for (std::size_t i = 0; i < runs[demo].size() && i < runs[floor].size(); ++i) {
             startups[scale].demo_ms.push_back(runs[demo][i].startup_ms);
             startups[scale].floor_ms.push_back(runs[floor][i].startup_ms);
-        }
-        StartupPairs& p = startups[scale];
-        for (std::size_t i = 0; i < p.demo_ms.size(); ++i) {
-            p.ratios.push_back(p.demo_ms[i] / p.floor_ms[i]);
         }
     }
     const auto costs = frame_costs(display_bench_path, d);
@@ -645,7 +648,7 @@ int main(int argc, char** argv)
     const int floor_2 = TWO_WINDOWS_2;
     const std::vector<Row> rows = {
         {"start-up until both windows drew (ms)", median(startups[0].demo_ms), median(startups[0].floor_ms),
-         1, "<= 1.05 x floor", at_most(1.05), median(startups[0].ratios)},
+         1, "<= 1.05 x floor", at_most(1.05), median(startups[0].ratios())},
         {"CPU while animating (% of a core)", 100 * med(DEMO, &Figures::cpu_animating),
          100 * med(floor, &Figures::cpu_animating), 2, "<= 1.02 x floor", at_most(1.02),
          paired(DEMO, floor, &Figures::cpu_animating)},
@@ -661,7 +664,7 @@ int main(int argc, char** argv)
          {},
          paired(DEMO, floor, &Figures::hwm_before_flood_mib)},
         {"start-up, panel at scale 2 (ms)", median(startups[1].demo_ms), median(startups[1].floor_ms), 1,
-         "<= 1.10 x floor", at_most(1.10), median(startups[1].ratios)},
+         "<= 1.10 x floor", at_most(1.10), median(startups[1].ratios())},
         {"peak resident memory, panel at scale 2 (MiB)", med(DEMO_2, &Figures::hwm_mib),
          med(floor_2, &Figures::hwm_mib), 1, "<= 1.04 x floor", at_most(1.04),
          paired(DEMO_2, floor_2, &Figures::hwm_mib)},
@@ -734,7 +737,7 @@ int main(int argc, char** argv)
     std::cout << "\n"
               << d.rounds << " round(s), medians; demo / floor: the median of the rounds' ratios; " << d.cpu
               << " s per CPU figure, " << d.period
-              << " s of timer per run; start-up: " << startups[0].ratios.size()
+              << " s of timer per run; start-up: " << startups[0].demo_ms.size()
               << " pairs of starts at each scale\n\n"
               << "Against the design's floor (a main window and a GLUT panel window):\n\n";
     const bool judged = !quick;
