@@ -566,6 +566,7 @@ int main(int argc, char** argv)
         std::vector<double> ratios() const
         {
             std::vector<double> r;
+            r.reserve(demo_ms.size());
             for (std::size_t i = 0; i < demo_ms.size(); ++i) {
                 r.push_back(demo_ms[i] / floor_ms[i]);
             }
