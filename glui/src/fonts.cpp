@@ -204,6 +204,9 @@ bool build_fonts(ImFontAtlas& atlas, float scale, bool quiet)
 {
     const float size = BASE_FONT_PX * scale;
     use_freetype(atlas);
+    // The panel shows X's own pointer, never one drawn by ImGui: without
+    // ImGui's pointer shapes the atlas is half the size.
+    atlas.Flags |= ImFontAtlasFlags_NoMouseCursors;
     PassedOver passed_over(quiet);
     // Every face fontconfig offers, until one will do: a broken family
     // must not hide a good face further down.

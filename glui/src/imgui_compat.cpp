@@ -156,7 +156,7 @@ ImU32 focus_colour()
 }
 
 #if defined(IMGUI_HAS_TEXTURES)
-constexpr int PANEL_ATLAS_WIDTH = 256; // powers of two, as the atlas's sizes must be
+constexpr int PANEL_ATLAS_WIDTH = 128; // powers of two, as the atlas's sizes must be
 constexpr int PANEL_ATLAS_HEIGHT = 128;
 
 // 1.92 and later: textures are made and updated by the renderer as glyphs
@@ -198,10 +198,10 @@ bool load_fonts(ImFontAtlas& atlas)
 void use_freetype(ImFontAtlas& atlas)
 {
     atlas.SetFontLoader(ImGuiFreeType::GetFontLoader()); // 1.92 renamed the builder a font loader
-    // The panel's printable ASCII at scale 1 fits in half the 512 x 128 the
-    // atlas would start at, whose pixels are kept twice, in the atlas and in
-    // the window's texture, for the program's life. At a larger scale the
-    // atlas grows as glyphs come.
+    // The panel's printable ASCII, without ImGui's pointer shapes, fits in a
+    // quarter of the 512 x 128 the atlas would start at up to scale 1.5, and
+    // its pixels are kept twice, in the atlas and in the window's texture,
+    // for the program's life. At a larger scale the atlas grows as glyphs come.
     atlas.TexMinWidth = PANEL_ATLAS_WIDTH;
     atlas.TexMinHeight = PANEL_ATLAS_HEIGHT;
 }

@@ -157,6 +157,9 @@ void Panel::open()
     const ImVec2 size = measure();
     WindowScope keep(0);
     window_id = create_window(title.c_str(), place_x, place_y, size, identity);
+    // The window keeps its icon; the pixels, a few hundred KiB as Xlib's
+    // longs, are needed no more: a panel's window is made once.
+    decltype(identity.icon)().swap(identity.icon);
     say_if_off_screen(static_cast<int>(size.x), static_cast<int>(size.y));
     set_size_hints(static_cast<int>(size.x), static_cast<int>(size.y));
     glui_guard_window_size();

@@ -79,7 +79,7 @@ class Panel {
     std::string title;
     int place_x; // where the window opens; negative: where the window system puts it
     int place_y;
-    WindowIdentity identity; // its creator's: the panel is the same program's
+    WindowIdentity identity; // its creator's, for its window: the panel is the same program's
     int window_id = 0;
     float scale = 1;                                     // the desktop's, when the panel was made
     bool fonts_loaded = false;                           // see load_fonts
