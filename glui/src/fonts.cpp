@@ -204,8 +204,8 @@ bool build_fonts(ImFontAtlas& atlas, float scale, bool quiet)
 {
     const float size = BASE_FONT_PX * scale;
     use_freetype(atlas);
-    // The panel shows X's own pointer, never one drawn by ImGui: without
-    // ImGui's pointer shapes the atlas is half the size.
+    // The panel shows X's own pointer, never one drawn by ImGui, so its atlas
+    // leaves out ImGui's pointer shapes (at scale 1, a fifth of it).
     atlas.Flags |= ImFontAtlasFlags_NoMouseCursors;
     PassedOver passed_over(quiet);
     // Every face fontconfig offers, until one will do: a broken family
